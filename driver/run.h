@@ -1,0 +1,21 @@
+// The run of the program from the banner to the success line.
+#pragma once
+
+namespace pfx {
+
+inline constexpr const char* kVersion = "1.00";
+
+// Runs the whole translation from PREFIXES.TXT to CALLSCRN.CFG and ends the
+// process: status 0 on success, for the usage text and when the Sysop
+// declines to overwrite; status 1 on every fatal error.
+[[noreturn]] void RunTranslation(int argc, char** argv);
+
+// Writes the usage text to standard output and ends with status 0.
+[[noreturn]] void ShowUsage();
+
+// Returns when the output file may be written: it does not exist, or the
+// Sysop answered yes. Otherwise says "Aborting translation." and ends with
+// status 0.
+void ConfirmOverwrite();
+
+}  // namespace pfx

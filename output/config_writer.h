@@ -1,0 +1,24 @@
+// Writes the keyword map as the validator's configuration file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace pfx {
+
+// Writes `text` and a CR LF line end. Returns false if a write failed.
+bool WriteLine(std::FILE* file, std::string_view text);
+
+// The prefix type from the first PFXTYP value, read as a decimal number
+// with its low 16 bits taken as a signed number; 0 when there is none.
+// Greater than 0 means the prefix list holds toll prefixes.
+std::int16_t PrefixType();
+
+// Writes every list of the keyword map but PFXTYP and the prefix list not
+// chosen by the prefix type, each under its header and ended by blank
+// lines. Removes the line feeds from the stored values. Returns false as
+// soon as a write fails.
+bool WriteConfig(std::FILE* file);
+
+}  // namespace pfx

@@ -1,0 +1,293 @@
+// Runs the built program in a fresh directory and checks the exact bytes of
+// its standard output, standard error and CALLSCRN.CFG, and its status.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "byte_compare.h"
+#include "program_runner.h"
+
+namespace {
+
+using pfx_test::ReadFile;
+using pfx_test::RunOptions;
+using pfx_test::RunProgram;
+using pfx_test::SameBytes;
+using pfx_test::ScratchDir;
+using pfx_test::WriteFile;
+
+const std::string kBanner =
+    "\r\nPFXSHIFT.EXE - Version 1.00\r\n"
+    "Free for any BBS to use; provided as is, without warranty.\r\n\r\n";
+const std::string kUsage =
+    "Usage: PFXSHIFT\r\n\r\n"
+    "PFXSHIFT reads a CBV prefix file and turns it into an Ulverant prefix\r\n"
+    "file of the name: CALLSCRN.CFG.\r\n\r\n"
+    "Example: PFXSHIFT\r\n";
+const std::string kQuestion =
+    "The file CALLSCRN.CFG already exists.  Overwrite? (y/N): ";
+const std::string kAborted = "Aborting translation.\r\n";
+const std::string kDone =
+    "Translated file (CALLSCRN.CFG) has been generated.\r\n";
+
+// The typical run: four lines, the last with a dash in its number.
+const std::string kTypicalInput =
+    "THISCOD 212\r\nPFXTYP 0\r\nPREFIX 555\r\nBADNUM 555-1234\r\n";
+const std::string kTypicalWarning =
+    "Illegal dash character found and removed in line 4!\r\n";
+const std::string kOldConfig = "SystemAreaCode:\r\n999\r\n\r\n";
+
+std::string Fixture(const std::string& name) {
+  const auto bytes = ReadFile(std::string(PFXSHIFT_TEST_DATA) + "/" + name);
+  EXPECT_TRUE(bytes.has_value()) << name;
+  return bytes.value_or("");
+}
+
+// What CALLSCRN.CFG must hold after the run.
+enum class Config { kAbsent, kOld, kTypical };
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> prefixes;  // PREFIXES.TXT, if present
+  bool old_config;                      // CALLSCRN.CFG present beforehand
+  std::optional<std::string> answer;    // standard input; none: /dev/null
+  std::string out;
+  std::string err;
+  int status;
+  Config config;
+};
+
+std::vector<Case> Cases() {
+  const std::string question_done = kQuestion + kDone;
+  const std::string question_abort = kQuestion + kAborted;
+  const std::string typical_err = kBanner + kTypicalWarning;
+  return {
+      {"any argument gives the usage",
+       {"/?"},
+       kTypicalInput,
+       false,
+       {},
+       kUsage,
+       kBanner,
+       0,
+       Config::kAbsent},
+      {"several arguments",
+       {"a", "b"},
+       std::nullopt,
+       true,
+       {},
+       kUsage,
+       kBanner,
+       0,
+       Config::kOld},
+      {"missing input",
+       {},
+       std::nullopt,
+       false,
+       {},
+       "",
+       kBanner + "Open failed on file: PREFIXES.TXT",
+       1,
+       Config::kAbsent},
+      {"missing input leaves the old file",
+       {},
+       std::nullopt,
+       true,
+       {"y\n"},
+       "",
+       kBanner + "Open failed on file: PREFIXES.TXT",
+       1,
+       Config::kOld},
+      {"fatal input asks nothing",
+       {},
+       "THISCOD 212\r\nTHISCOD 313\r\n",
+       true,
+       {"y\n"},
+       "",
+       kBanner + "Too many THISCOD in CBV prefix file!",
+       1,
+       Config::kOld},
+      {"typical run",
+       {},
+       kTypicalInput,
+       false,
+       {},
+       kDone,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"yes",
+       {},
+       kTypicalInput,
+       true,
+       {"y\n"},
+       question_done,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"upper-case yes with CR LF",
+       {},
+       kTypicalInput,
+       true,
+       {"Y\r\n"},
+       question_done,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"yes please",
+       {},
+       kTypicalInput,
+       true,
+       {"yes please\n"},
+       question_done,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"y without a line end",
+       {},
+       kTypicalInput,
+       true,
+       {"y"},
+       question_done,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"CR before y is dropped",
+       {},
+       kTypicalInput,
+       true,
+       {"\ry\n"},
+       question_done,
+       typical_err,
+       0,
+       Config::kTypical},
+      {"no",
+       {},
+       kTypicalInput,
+       true,
+       {"n\n"},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"upper-case no",
+       {},
+       kTypicalInput,
+       true,
+       {"N\n"},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"ok is no yes",
+       {},
+       kTypicalInput,
+       true,
+       {"ok\n"},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"empty line",
+       {},
+       kTypicalInput,
+       true,
+       {"\r\n"},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"end of input",
+       {},
+       kTypicalInput,
+       true,
+       {""},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"no standard input at all",
+       {},
+       kTypicalInput,
+       true,
+       std::nullopt,
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+      {"Ctrl-Z ends the answer",
+       {},
+       kTypicalInput,
+       true,
+       {"\x1Ay\n"},
+       question_abort,
+       typical_err,
+       0,
+       Config::kOld},
+  };
+}
+
+TEST(Blackbox, RunsAsTheSysopSeesIt) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    if (c.prefixes) {
+      WriteFile(dir.path / "PREFIXES.TXT", *c.prefixes);
+    }
+    if (c.old_config) {
+      WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+    }
+    const auto run = RunProgram(dir.path, {.args = c.args, .input = c.answer});
+    EXPECT_TRUE(SameBytes(c.out, run.out)) << "standard output";
+    EXPECT_TRUE(SameBytes(c.err, run.err)) << "standard error";
+    EXPECT_EQ(run.status, c.status);
+    const auto config = ReadFile(dir.path / "CALLSCRN.CFG");
+    switch (c.config) {
+      case Config::kAbsent:
+        EXPECT_FALSE(config.has_value());
+        break;
+      case Config::kOld:
+        EXPECT_TRUE(SameBytes(kOldConfig, config.value_or("(none)")));
+        break;
+      case Config::kTypical:
+        EXPECT_TRUE(SameBytes(Fixture("typical.CFG"), config.value_or("")));
+        break;
+    }
+  }
+}
+
+TEST(Blackbox, MessagesKeepTheirOrderOnOneStream) {
+  ScratchDir dir;
+  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+  WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+  const auto run = RunProgram(dir.path, {.input = "y\r\n", .merged = true});
+  EXPECT_TRUE(
+      SameBytes(kBanner + kTypicalWarning + kQuestion + kDone, run.out));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Blackbox, ValueEmptyAfterItsDashesIsNotWritten) {
+  ScratchDir dir;
+  WriteFile(dir.path / "PREFIXES.TXT",
+            "BADNUM -\r\nBADNUM 5551234\r\nPREFIX --\r\n");
+  const auto run = RunProgram(dir.path, {});
+  EXPECT_TRUE(SameBytes(
+      kBanner + "Illegal dash character found and removed in line 1!\r\n"
+                "No data encountered after keyword in line 1!\r\n"
+                "Illegal dash character found and removed in line 3!\r\n"
+                "No data encountered after keyword in line 3!\r\n"
+                "Illegal dash character found and removed in line 3!\r\n"
+                "No data encountered after keyword in line 3!\r\n",
+      run.err));
+  EXPECT_EQ(run.status, 0);
+  const std::string config = ReadFile(dir.path / "CALLSCRN.CFG").value_or("");
+  const std::string tail =
+      "LocalPrefixes:\r\n\r\n\r\nNeverNumbers:\r\n5551234\r\n\r\n";
+  ASSERT_GE(config.size(), tail.size());
+  EXPECT_TRUE(SameBytes(tail, config.substr(config.size() - tail.size())));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "input/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads pieces the way the prefix reader does: the end test before each
+// read, so a final line feed is followed by one empty piece.
+std::vector<std::string> Pieces(pfx::InputFile& input) {
+  std::vector<std::string> pieces;
+  while (!pfx::AtEndOfInput(input)) {
+    pieces.push_back(pfx::ReadLineDup(input));
+  }
+  return pieces;
+}
+
+TEST(ReadLineDup, SplitsDosTextIntoPieces) {
+  const std::string x79(79, 'x'), x80(80, 'x'), x20(20, 'x');
+  std::string x80_with_cr;
+  for (int i = 0; i < 80; ++i) {
+    x80_with_cr += "x\r";
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"empty file", "", {""}},
+      {"last line ended", "A\n", {"A\n", ""}},
+      {"last line unended", "A", {"A"}},
+      {"CR LF", "A\r\nB\r\n", {"A\n", "B\n", ""}},
+      {"CR inside a line", "12\r3\n", {"123\n", ""}},
+      {"lone CR is no line end", "A\rB", {"AB"}},
+      {"Ctrl-Z ends the data",
+       "A\n\x1A"
+       "B\n",
+       {"A\n", ""}},
+      {"Ctrl-Z mid line",
+       "AB\x1A"
+       "C\n",
+       {"AB"}},
+      {"79 characters and LF fit", x79 + "\n", {x79 + "\n", ""}},
+      {"80 characters leave the LF", x80 + "\n", {x80, "\n", ""}},
+      {"100 characters", x80 + x20, {x80, x20}},
+      {"CR not counted", x80_with_cr + "\n", {x80, "\n", ""}},
+      {"NUL kept", std::string("A\0B\n", 4), {std::string("A\0B\n", 4), ""}},
+  };
+  for (const Case& c : cases) {
+    pfx::InputFile input = pfx::InputFromText(c.text);
+    EXPECT_EQ(Pieces(input), c.pieces) << c.name;
+  }
+}
+
+TEST(ReadLineDup, ReadsAFileAcrossBufferRefills) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string expected_last;
+  const int lines = 20000;  // about 200 kB: several refills
+  for (int i = 0; i < lines; ++i) {
+    std::fprintf(file, "line %05d\r\n", i);
+  }
+  std::rewind(file);
+  pfx::InputFile input = pfx::InputFromFile(file);
+  const std::vector<std::string> pieces = Pieces(input);
+  std::fclose(file);
+  ASSERT_EQ(pieces.size(), static_cast<std::size_t>(lines) + 1);
+  EXPECT_EQ(pieces[0], "line 00000\n");
+  EXPECT_EQ(pieces[lines - 1], "line 19999\n");
+  EXPECT_EQ(pieces[lines], "");
+  EXPECT_FALSE(input.readError);
+}
+
+TEST(ReadLineDup, StopsAtAReadError) {
+  // Reading a directory fails on Linux with EISDIR.
+  std::FILE* file =
+      std::fopen(std::filesystem::temp_directory_path().string().c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  pfx::InputFile input = pfx::InputFromFile(file);
+  EXPECT_EQ(pfx::ReadLineDup(input), "");
+  EXPECT_TRUE(pfx::AtEndOfInput(input));
+  EXPECT_TRUE(input.readError);
+  std::fclose(file);
+}
+
+}  // namespace

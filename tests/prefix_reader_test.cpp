@@ -1,0 +1,207 @@
+#include "input/prefix_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_compare.h"
+#include "input/keyword_map.h"
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+// Expected contents of the map after reading; both PREFIX rows must hold
+// `prefix`.
+struct Lists {
+  Values thiscod, badcod, appcod, badpfx, prefix, badnum, pfxtyp;
+};
+
+struct Case {
+  const char* name;
+  std::string input;
+  Lists lists;
+  std::string warnings;  // exact bytes on standard error
+};
+
+std::string Dash(int line) {
+  return "Illegal dash character found and removed in line " +
+         std::to_string(line) + "!\r\n";
+}
+std::string NoData(int line) {
+  return "No data encountered after keyword in line " + std::to_string(line) +
+         "!\r\n";
+}
+std::string Truncated(int line) {
+  return "Data truncated in line " + std::to_string(line) + "!\r\n";
+}
+
+void ReadText(const std::string& text) {
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromText(text);
+  pfx::ReadPrefixFile(input);
+}
+
+TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
+  const std::string x80(80, 'x');
+  const std::string many_lines(40000, '\n');
+  const Case cases[] = {
+      {"typical run",
+       "THISCOD 212\r\nPFXTYP 0\r\nPREFIX 555\r\nBADNUM 555-1234\r\n",
+       {.thiscod = {"212\n"},
+        .prefix = {"555\n"},
+        .badnum = {"5551234\n"},
+        .pfxtyp = {"0\n"}},
+       Dash(4)},
+      {"seven digits and LF kept whole",
+       "BADNUM 5551234\n",
+       {.badnum = {"5551234\n"}},
+       ""},
+      {"eight digits cut to seven",
+       "BADNUM 55512345\n",
+       {.badnum = {"5551234"}},
+       Truncated(1)},
+      {"eight characters without LF kept",
+       "BADNUM 55512345",
+       {.badnum = {"55512345"}},
+       ""},
+      {"PREFIX alone warns twice", "PREFIX\n", {}, NoData(1) + NoData(1)},
+      {"keyword ends the file", "BADNUM", {}, NoData(1)},
+      {"PREFIX dashes warn twice",
+       "PREFIX 5-5-5\n",
+       {.prefix = {"555\n"}},
+       Dash(1) + Dash(1)},
+      {"comment cut keeps trailing blank",
+       "BADPFX 976 ; old\n",
+       {.badpfx = {"976 "}},
+       ""},
+      {"hash starts a comment too", "BADPFX 976#x\n", {.badpfx = {"976"}}, ""},
+      {"second blank stays in the value",
+       "BADNUM  5551234\n",
+       {.badnum = {" 555123"}},
+       Truncated(1)},
+      {"blanks only are stored", "BADCOD    \n", {.badcod = {"   \n"}}, ""},
+      {"lower case keyword ignored", "badnum 5551234\n", {}, ""},
+      {"any separator", "PREFIX=555\n", {.prefix = {"555\n"}}, ""},
+      {"keyword anywhere in the line",
+       "xyzAPPCOD 800\n",
+       {.appcod = {"800\n"}},
+       ""},
+      {"two keywords in map order",
+       "BADNUM 1 THISCOD 2\n",
+       {.thiscod = {"2\n"}, .badnum = {"1 THISC"}},
+       Truncated(1)},
+      {"100 characters are two lines",
+       x80 + "BADNUM 55512345\nBADNUM 1-2\n",
+       {.badnum = {"5551234", "12\n"}},
+       Truncated(2) + Dash(3)},
+      {"80 characters are two lines",
+       x80 + "\nBADNUM 1-1\n",
+       {.badnum = {"11\n"}},
+       Dash(3)},
+      {"comment cuts only its own piece",
+       "#" + std::string(79, 'x') + "BADNUM 5551234\n",
+       {.badnum = {"5551234\n"}},
+       ""},
+      {"dash alone is not stored",
+       "BADNUM -\nBADNUM 5551234\n",
+       {.badnum = {"5551234\n"}},
+       Dash(1) + NoData(1)},
+      {"dashes alone, twice for PREFIX",
+       "PREFIX --\n",
+       {},
+       Dash(1) + NoData(1) + Dash(1) + NoData(1)},
+      {"dash cut by a comment is not stored",
+       "BADNUM -;x\n",
+       {},
+       Dash(1) + NoData(1)},
+      {"dash and blank keep the blank",
+       "BADNUM - \n",
+       {.badnum = {" \n"}},
+       Dash(1)},
+      {"tabs are not printable",
+       "THISCOD x\nBADNUM \t\t\n",
+       {.thiscod = {"x\n"}},
+       NoData(2)},
+      {"CR inside a value dropped",
+       "BADNUM 555\r1234\r\n",
+       {.badnum = {"5551234\n"}},
+       ""},
+      {"Ctrl-Z ends the input",
+       "BADNUM 5551234\n\x1A"
+       "BADCOD 212\n",
+       {.badnum = {"5551234\n"}},
+       ""},
+      {"NUL ends the content",
+       std::string("BADNUM 555\0-12\n", 15),
+       {.badnum = {"555"}},
+       ""},
+      {"minus sign of PFXTYP removed",
+       "PFXTYP -3\n",
+       {.pfxtyp = {"3\n"}},
+       Dash(1)},
+      {"empty file", "", {}, ""},
+      {"comments only", "; comment\r\n# BADNUM 5551234\r\n", {}, ""},
+      {"line numbers past 32767", many_lines + "BADNUM\n", {}, NoData(40001)},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    ReadText(c.input);
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(pfx_test::SameBytes(c.warnings, warnings));
+    const auto& map = pfx::KeywordMap;
+    EXPECT_EQ(map[0].values, c.lists.thiscod);
+    EXPECT_EQ(map[1].values, c.lists.badcod);
+    EXPECT_EQ(map[2].values, c.lists.appcod);
+    EXPECT_EQ(map[3].values, c.lists.badpfx);
+    EXPECT_EQ(map[4].values, c.lists.prefix);
+    EXPECT_EQ(map[5].values, c.lists.prefix);
+    EXPECT_EQ(map[6].values, c.lists.badnum);
+    EXPECT_EQ(map[7].values, c.lists.pfxtyp);
+  }
+}
+
+TEST(ReadPrefixFile, CountsLines) {
+  ReadText("A\nB\n");
+  EXPECT_EQ(pfx::LineCount, 3);  // the final empty read counts
+  ReadText("A\nB");
+  EXPECT_EQ(pfx::LineCount, 2);
+}
+
+TEST(KeywordMap, HasTheEightRowsInOutputOrder) {
+  const char* rows[][2] = {
+      {"THISCOD", "SystemAreaCode:"}, {"BADCOD", "NeverAreaCodes:"},
+      {"APPCOD", "GoodAreaCodes:"},   {"BADPFX", "NeverPrefixes:"},
+      {"PREFIX", "TollPrefixes:"},    {"PREFIX", "LocalPrefixes:"},
+      {"BADNUM", "NeverNumbers:"},    {"PFXTYP", "PrefixType:"},
+  };
+  const int capacities[] = {1, 600, 600, 600, 600, 600, 600, 1};
+  for (std::size_t i = 0; i < pfx::kKeywordCount; ++i) {
+    EXPECT_EQ(pfx::KeywordMap[i].keyword, rows[i][0]);
+    EXPECT_EQ(pfx::KeywordMap[i].header, rows[i][1]);
+    EXPECT_EQ(pfx::KeywordMap[i].capacity, capacities[i]);
+  }
+}
+
+TEST(ReadPrefixFileDeathTest, FullListEndsTheRun) {
+  std::string six_hundred;
+  for (int i = 0; i < 600; ++i) {
+    six_hundred += "BADNUM " + std::to_string(1000000 + i) + "\r\n";
+  }
+  ReadText(six_hundred);
+  EXPECT_EQ(pfx::KeywordMap[6].values.size(), 600u);
+
+  EXPECT_EXIT(ReadText(six_hundred + "BADNUM 5551234\r\n"),
+              testing::ExitedWithCode(1),
+              testing::Eq("Too many BADNUM in CBV prefix file!"));
+  EXPECT_EXIT(ReadText("THISCOD 212\nBADNUM 1-2\nTHISCOD 313\n"),
+              testing::ExitedWithCode(1),
+              testing::Eq(Dash(2) + "Too many THISCOD in CBV prefix file!"));
+  // The full-list check comes before the value is cleaned.
+  EXPECT_EXIT(ReadText("PFXTYP 1\nPFXTYP -\n"), testing::ExitedWithCode(1),
+              testing::Eq("Too many PFXTYP in CBV prefix file!"));
+}
+
+}  // namespace

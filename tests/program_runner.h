@@ -1,0 +1,52 @@
+// Runs the built program as a Sysop would: in a directory of its own, with
+// chosen standard input, capturing standard output and standard error.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pfx_test {
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::optional<std::string> input;  // standard input; none: /dev/null
+  bool merged = false;               // standard output and error into one file
+  long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes; -1: none
+};
+
+struct RunResult {
+  std::string out;  // standard output; everything when merged
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number
+};
+
+// A fresh temporary directory, removed with everything in it on
+// destruction (permissions restored first).
+struct ScratchDir {
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::filesystem::path path;
+};
+
+// The program under test: $PFXSHIFT_PROGRAM, else the one built here.
+std::string ProgramPath();
+
+// True when the program runs under an emulator ($PFXSHIFT_EMULATOR, such
+// as wine), where tests of Linux file-system behaviour do not apply.
+bool UnderEmulator();
+
+// Runs the program with `dir` as its working directory.
+RunResult RunProgram(const std::filesystem::path& dir,
+                     const RunOptions& options);
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Names in `dir`, sorted.
+std::vector<std::string> ListDir(const std::filesystem::path& dir);
+
+}  // namespace pfx_test

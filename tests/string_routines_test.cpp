@@ -1,0 +1,47 @@
+#include "input/string_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RemoveChar, RemovesEveryOccurrenceInPlace) {
+  struct Case {
+    std::string text;
+    char removed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"555-1234", '-', "5551234"},
+      {"5-5-5\n", '-', "555\n"},
+      {"--", '-', ""},
+      {"", '-', ""},
+      {"212\n", '\n', "212"},
+      {"no dash", '-', "no dash"},
+  };
+  for (Case c : cases) {
+    pfx::RemoveChar(c.text, c.removed);
+    EXPECT_EQ(c.text, c.expected);
+  }
+}
+
+TEST(TruncateString, KeepsAtMostNCharacters) {
+  std::string long_text = "55512345\n";
+  pfx::TruncateString(long_text, 7);
+  EXPECT_EQ(long_text, "5551234");
+  std::string exact = "1234567";
+  pfx::TruncateString(exact, 7);
+  EXPECT_EQ(exact, "1234567");
+  std::string short_text = "12";
+  pfx::TruncateString(short_text, 7);
+  EXPECT_EQ(short_text, "12");
+}
+
+TEST(HasPrintable, CountsBlankThroughTilde) {
+  EXPECT_FALSE(pfx::HasPrintable(""));
+  EXPECT_FALSE(pfx::HasPrintable("\t\n\x1f\x7f\x80\xff"));
+  EXPECT_TRUE(pfx::HasPrintable(" "));
+  EXPECT_TRUE(pfx::HasPrintable("\t~"));
+  EXPECT_TRUE(pfx::HasPrintable("-\n"));
+}
+
+}  // namespace
