@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "input/keyword_map.h"
@@ -48,7 +49,7 @@ void BM_WriteConfig(benchmark::State& state) {
     pfx::ReadPrefixFile(input);
     std::FILE* sink = std::fopen("/dev/null", "wb");
     state.ResumeTiming();
-    benchmark::DoNotOptimize(pfx::WriteConfig(sink));
+    benchmark::DoNotOptimize(pfx::WriteConfig(sink, std::tm{}));
     std::fclose(sink);
   }
 }

@@ -7,6 +7,7 @@
 #include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "input/prefix_reader.h"
+#include "output/comment_blocks.h"
 #include "output/config_writer.h"
 
 namespace pfx {
@@ -58,7 +59,7 @@ void RunTranslation(int argc, char** /*argv*/) {
 
   ConfirmOverwrite();
   std::FILE* output = OpenForWriteOrDie(kOutputName);
-  WriteConfig(output);
+  WriteConfig(output, CurrentLocalTime());
   WriteConsole(stdout, SprintDup("Translated file (%s) has been generated.\n",
                                  kOutputName));
   std::fclose(output);

@@ -4,6 +4,7 @@
 
 #include "input/keyword_map.h"
 #include "input/string_routines.h"
+#include "output/comment_blocks.h"
 
 namespace pfx {
 
@@ -41,7 +42,7 @@ std::int16_t PrefixType() {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(number & 0xFFFF));
 }
 
-bool WriteConfig(std::FILE* file) {
+bool WriteConfig(std::FILE* file, const std::tm& when) {
   const std::size_t left_out =
       PrefixType() > 0 ? kLocalPrefixesIndex : kTollPrefixesIndex;
   for (std::size_t index = 0; index < kPrefixTypeIndex; ++index) {
@@ -49,7 +50,8 @@ bool WriteConfig(std::FILE* file) {
       continue;
     }
     KeywordEntry& entry = KeywordMap[index];
-    if (!WriteLine(file, entry.header)) {
+    if (!WriteCommentBlock(file, index, when) ||
+        !WriteLine(file, entry.header)) {
       return false;
     }
     for (std::string& value : entry.values) {

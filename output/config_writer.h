@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 
 namespace pfx {
@@ -16,9 +17,10 @@ bool WriteLine(std::FILE* file, std::string_view text);
 std::int16_t PrefixType();
 
 // Writes every list of the keyword map but PFXTYP and the prefix list not
-// chosen by the prefix type, each under its header and ended by blank
-// lines. Removes the line feeds from the stored values. Returns false as
+// chosen by the prefix type, each after its comment block, under its
+// header and ended by blank lines; `when` is the time of the generated-by
+// line. Removes the line feeds from the stored values. Returns false as
 // soon as a write fails.
-bool WriteConfig(std::FILE* file);
+bool WriteConfig(std::FILE* file, const std::tm& when);
 
 }  // namespace pfx

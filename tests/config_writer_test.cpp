@@ -2,21 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "byte_compare.h"
 #include "input/keyword_map.h"
 #include "input/prefix_reader.h"
 #include "memory_stream.h"
+#include "output/comment_blocks.h"
 
 namespace {
+
+const std::tm kWhen = [] {
+  std::tm when{};
+  when.tm_year = 93;
+  when.tm_mday = 1;
+  return when;
+}();
 
 std::string Translate(const std::string& prefixes) {
   pfx::ResetKeywordMap();
   pfx::InputFile input = pfx::InputFromText(prefixes);
   pfx::ReadPrefixFile(input);
   pfx_test::MemoryStream stream;
-  EXPECT_TRUE(pfx::WriteConfig(stream.file));
+  EXPECT_TRUE(pfx::WriteConfig(stream.file, kWhen));
+  return pfx_test::CloseAndTake(stream);
+}
+
+// What stands before the section of map row `index`.
+std::string Block(std::size_t index) {
+  pfx_test::MemoryStream stream;
+  EXPECT_TRUE(pfx::WriteCommentBlock(stream.file, index, kWhen));
   return pfx_test::CloseAndTake(stream);
 }
 
@@ -24,12 +41,12 @@ TEST(WriteConfig, WritesEverySectionWithItsBlankLines) {
   const std::string written =
       Translate("THISCOD 212\nPFXTYP 1\nPREFIX 976\nBADNUM 5551234\n");
   EXPECT_TRUE(
-      pfx_test::SameBytes("SystemAreaCode:\r\n212\r\n\r\n"
-                          "NeverAreaCodes:\r\n\r\n\r\n"
-                          "GoodAreaCodes:\r\n\r\n\r\n"
-                          "NeverPrefixes:\r\n\r\n\r\n"
-                          "TollPrefixes:\r\n976\r\n\r\n"
-                          "NeverNumbers:\r\n5551234\r\n\r\n",
+      pfx_test::SameBytes(Block(0) + "SystemAreaCode:\r\n212\r\n\r\n" +
+                              Block(1) + "NeverAreaCodes:\r\n\r\n\r\n" +
+                              Block(2) + "GoodAreaCodes:\r\n\r\n\r\n" +
+                              Block(3) + "NeverPrefixes:\r\n\r\n\r\n" +
+                              Block(4) + "TollPrefixes:\r\n976\r\n\r\n" +
+                              Block(6) + "NeverNumbers:\r\n5551234\r\n\r\n",
                           written));
 }
 
@@ -37,14 +54,50 @@ TEST(WriteConfig, KeepsBlanksAndOrderAndEndsWithTheLastList) {
   const std::string written = Translate(
       "BADPFX 976 ;x\nBADPFX 900\nBADCOD 212\nAPPCOD 800\nPREFIX 555\n");
   EXPECT_TRUE(
-      pfx_test::SameBytes("SystemAreaCode:\r\n\r\n\r\n"
-                          "NeverAreaCodes:\r\n212\r\n\r\n"
-                          "GoodAreaCodes:\r\n800\r\n\r\n"
-                          "NeverPrefixes:\r\n976 \r\n900\r\n\r\n"
-                          "LocalPrefixes:\r\n555\r\n\r\n"
-                          "NeverNumbers:\r\n\r\n\r\n",
+      pfx_test::SameBytes(Block(0) + "SystemAreaCode:\r\n\r\n\r\n" + Block(1) +
+                              "NeverAreaCodes:\r\n212\r\n\r\n" + Block(2) +
+                              "GoodAreaCodes:\r\n800\r\n\r\n" + Block(3) +
+                              "NeverPrefixes:\r\n976 \r\n900\r\n\r\n" +
+                              Block(5) + "LocalPrefixes:\r\n555\r\n\r\n" +
+                              Block(6) + "NeverNumbers:\r\n\r\n\r\n",
                           written));
   EXPECT_EQ(written.find("PrefixType:"), std::string::npos);
+}
+
+TEST(WriteConfig, EveryOtherLineIsEmptyOrAComment) {
+  const std::string written = Translate(
+      "THISCOD 212\nBADCOD 900\nAPPCOD 800\nBADPFX 976\nPREFIX 555\n"
+      "BADNUM 5551234\nPFXTYP 1\n");
+  const std::vector<std::string> data = {"SystemAreaCode:",
+                                         "NeverAreaCodes:",
+                                         "GoodAreaCodes:",
+                                         "NeverPrefixes:",
+                                         "TollPrefixes:",
+                                         "NeverNumbers:",
+                                         "212",
+                                         "900",
+                                         "800",
+                                         "976",
+                                         "555",
+                                         "5551234"};
+  std::size_t start = 0;
+  std::size_t data_lines = 0;
+  while (start < written.size()) {
+    const std::size_t end = written.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+    const std::string line = written.substr(start, end - start);
+    if (std::find(data.begin(), data.end(), line) != data.end()) {
+      ++data_lines;
+    } else {
+      EXPECT_TRUE(line.empty() || line[0] == ';') << line;
+      EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+    if (line.find("BadAreaCodes:") != std::string::npos) {
+      EXPECT_EQ(line[0], ';') << "BadAreaCodes: only in comments";
+    }
+    start = end + 2;
+  }
+  EXPECT_EQ(data_lines, data.size());
 }
 
 TEST(PrefixType, ReadsLow16BitsOfTheDecimalValue) {
@@ -93,10 +146,13 @@ TEST(WriteConfig, ChoosesTheTollListOnlyForAPositiveType) {
     testing::internal::CaptureStderr();
     const std::string written = Translate(c.line + "PREFIX 555\n");
     testing::internal::GetCapturedStderr();
-    EXPECT_NE(written.find(std::string(c.written) + "\r\n555\r\n\r\n"),
+    // Both names stand in the comment text; only one as a header line.
+    EXPECT_NE(written.find("\r\n" + std::string(c.written) + "\r\n555\r\n\r\n"),
               std::string::npos)
         << c.line;
-    EXPECT_EQ(written.find(c.left_out), std::string::npos) << c.line;
+    EXPECT_EQ(written.find("\r\n" + std::string(c.left_out) + "\r\n"),
+              std::string::npos)
+        << c.line;
   }
 }
 
@@ -105,7 +161,7 @@ TEST(WriteConfig, ReportsAFailedWrite) {
   ASSERT_NE(full, nullptr);
   std::setvbuf(full, nullptr, _IONBF, 0);
   pfx::ResetKeywordMap();
-  EXPECT_FALSE(pfx::WriteConfig(full));
+  EXPECT_FALSE(pfx::WriteConfig(full, kWhen));
   std::fclose(full);
 }
 

@@ -1,0 +1,214 @@
+#include "output/comment_blocks.h"
+
+#include "driver/diagnostics.h"
+#include "output/config_writer.h"
+
+namespace pfx {
+
+namespace {
+
+constexpr std::string_view kEnd = "!";
+constexpr std::string_view kGap = ";";
+
+// The lines that the area-code and the prefix choice blocks share.
+constexpr std::string_view kOnlyOneList =
+    ";  Only one of these two lists may exist in the CALLSCRN.CFG file.";
+constexpr std::string_view kUseDependsOnHeader =
+    ";  which way depends on the header of the list.";
+
+}  // namespace
+
+const std::string_view HeaderBox[] = {
+    ";************************************************************************"
+    ";",
+    "; CALLSCRN.CFG - Configuration file for Ulverant.                        "
+    ";",
+    ";                                                                        "
+    ";",
+    "; This is the Ulverant configuration file. It is used to create the      "
+    ";",
+    "; lists of prefixes, area codes, and phone numbers.                      "
+    ";",
+    ";                                                                        "
+    ";",
+    "; Every list header, such as \"SystemAreaCode:\" and \"NeverPrefixes:\",  "
+    "   ;",
+    "; must be present in this file, even when its list is empty. To keep a   "
+    ";",
+    "; list empty, put no values under its header, but keep the header line   "
+    ";",
+    "; itself.                                                                "
+    ";",
+    ";                                                                        "
+    ";",
+    "; Every list of numbers must be ended by blank lines before the next     "
+    ";",
+    "; list starts.                                                           "
+    ";",
+    ";                                                                        "
+    ";",
+    "; All lines beginning with a semicolon are comments.                     "
+    ";",
+    ";                                                                        "
+    ";",
+    ";************************************************************************"
+    ";",
+    "",
+    kEnd,
+};
+
+const std::string_view SystemAreaCodeBlock[] = {
+    "; SystemAreaCode:",
+    kGap,
+    ";  The BBS's own area code, used to decide whether a caller is long",
+    ";  distance. It should be three digits long.",
+    "",
+    kEnd,
+};
+
+const std::string_view NeverAreaCodesBlock[] = {
+    "; NeverAreaCodes:",
+    kGap,
+    ";  Area codes that must never be dialled. A user whose phone number",
+    ";  has one of these area codes cannot be validated, even when the",
+    ";  Sysop tries to override. Area codes are three digits with no",
+    ";  punctuation.",
+    "",
+    kEnd,
+};
+
+const std::string_view AreaCodeChoiceBlock[] = {
+    "; BadAreaCodes:/GoodAreaCodes:",
+    kGap,
+    kOnlyOneList,
+    ";  The area codes listed in it are used in one of two ways, and",
+    kUseDependsOnHeader,
+    kGap,
+    ";  Under \"GoodAreaCodes:\", list the area codes that the BBS may call",
+    ";  even when it is configured not to call long-distance numbers, so",
+    ";  that callers in them can still be validated by a callback. If",
+    ";  there are no such area codes, leave the list empty but keep its",
+    ";  header.",
+    kGap,
+    ";  Under \"BadAreaCodes:\", list the area codes that are never dialled,",
+    ";  even when the BBS is allowed to call long-distance numbers. If",
+    ";  there are no such area codes, leave the list empty but keep its",
+    ";  header.",
+    kGap,
+    ";  All area codes are three digits with no punctuation.",
+    "",
+    kEnd,
+};
+
+const std::string_view NeverPrefixesBlock[] = {
+    "; NeverPrefixes:",
+    kGap,
+    ";  Dialling prefixes that must never be dialled. A user whose phone",
+    ";  number has one of these prefixes cannot be validated, even when",
+    ";  the Sysop tries to override. Prefixes are three digits with no",
+    ";  punctuation.",
+    "",
+    kEnd,
+};
+
+const std::string_view PrefixChoiceBlock[] = {
+    "; LocalPrefixes:/TollPrefixes:",
+    kGap,
+    kOnlyOneList,
+    ";  The dialling prefixes listed in it are used in one of two ways, and",
+    kUseDependsOnHeader,
+    kGap,
+    ";  Under \"LocalPrefixes:\", list all the local prefixes of your area.",
+    ";  Every prefix that is not in the list is taken to be a toll",
+    ";  prefix.",
+    kGap,
+    ";  Under \"TollPrefixes:\", list all the toll prefixes of your area.",
+    ";  Every prefix that is not in the list is taken by the Ulverant to",
+    ";  be a local prefix.",
+    kGap,
+    ";  If your area has no toll calls at all, use \"TollPrefixes:\" with no",
+    ";  numbers under it. Otherwise use whichever of the two lists is",
+    ";  shorter. For example, if there is only one toll prefix, use",
+    ";  \"TollPrefixes:\" and list that one prefix; if there are only a few",
+    ";  local prefixes, use \"LocalPrefixes:\" and list those prefixes",
+    ";  instead.",
+    kGap,
+    ";  All prefixes are three digits with no punctuation.",
+    "",
+    kEnd,
+};
+
+const std::string_view NeverNumbersBlock[] = {
+    "; NeverNumbers:",
+    kGap,
+    ";  Phone numbers that the BBS must never call, such as police and",
+    ";  emergency numbers, the BBS's own number and other local BBSes.",
+    ";  Numbers are seven digits with no punctuation, such as dashes or",
+    ";  hyphens.",
+    "",
+    kEnd,
+};
+
+bool WriteTextBlock(std::FILE* file, TextBlock block) {
+  for (; block->empty() || block->front() != '!'; ++block) {
+    if (!WriteLine(file, *block)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FormatTimeStamp(const std::tm& when) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed",
+                                          "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr",
+                                            "May", "Jun", "Jul", "Aug",
+                                            "Sep", "Oct", "Nov", "Dec"};
+  const bool valid = when.tm_wday >= 0 && when.tm_wday < 7 &&
+                     when.tm_mon >= 0 && when.tm_mon < 12;
+  return SprintDup("%s %s %02d %02d:%02d:%02d %4d",
+                   valid ? kDays[when.tm_wday] : "???",
+                   valid ? kMonths[when.tm_mon] : "???", when.tm_mday,
+                   when.tm_hour, when.tm_min, when.tm_sec, when.tm_year + 1900);
+}
+
+std::tm CurrentLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return local;
+}
+
+bool WriteGeneratedLine(std::FILE* file, const std::tm& when) {
+  return WriteLine(file, "; Generated by PFXCONV, " + FormatTimeStamp(when)) &&
+         WriteLine(file, "");
+}
+
+bool WriteCommentBlock(std::FILE* file, std::size_t index,
+                       const std::tm& when) {
+  switch (index) {
+    case 0:
+      return WriteTextBlock(file, HeaderBox) &&
+             WriteGeneratedLine(file, when) &&
+             WriteTextBlock(file, SystemAreaCodeBlock);
+    case 1:
+      return WriteTextBlock(file, NeverAreaCodesBlock);
+    case 2:
+      return WriteTextBlock(file, AreaCodeChoiceBlock);
+    case 3:
+      return WriteTextBlock(file, NeverPrefixesBlock);
+    case 4:
+    case 5:
+      return WriteTextBlock(file, PrefixChoiceBlock);
+    case 6:
+      return WriteTextBlock(file, NeverNumbersBlock);
+    default:
+      return true;
+  }
+}
+
+}  // namespace pfx
