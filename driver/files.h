@@ -1,8 +1,9 @@
-// Opening the program's two files. The rest of the program never sees a
-// path: it gets an open input or output from here.
+// The program's two files. All file-system work is here: the rest of the
+// program never sees a path, only an open input or output.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "input/line_reader.h"
 
@@ -11,19 +12,44 @@ namespace pfx {
 inline constexpr const char* kInputName = "PREFIXES.TXT";
 inline constexpr const char* kOutputName = "CALLSCRN.CFG";
 
-// Opens the named file for reading as a binary stream; ends the run with
-// "Open failed on file: %s" when it cannot be opened.
+// The output while it is written: a new temporary file in the directory of
+// the file it will replace, which stays untouched until CommitOutputOrDie.
+struct OutputFile {
+  std::FILE* file = nullptr;
+  std::string temporary;  // the file being written
+  std::string target;     // the file it replaces; symbolic links followed
+};
+
+// The name under which `name` is found in the current directory: `name`
+// itself when anything has that exact name; otherwise, as on a DOS disk
+// copied to a case-sensitive file system, the first name in byte order of
+// those that match it ignoring case; `name` when none does.
+std::string FindName(const char* name);
+
+// Opens the named file (found by FindName) for reading as a binary stream;
+// ends the run with "Open failed on file: <name>" when it cannot.
 InputFile OpenForReadOrDie(const char* name);
 
-// Closes the input; ends the run with "Read failed on file: %s" when
-// reading it stopped at a read error.
+// Closes the input; ends the run with "Read failed on file: <name>" when
+// reading it stopped at a read error rather than at its end.
 void CloseInputOrDie(InputFile& input, const char* name);
 
-// True if a file of this name exists and can be opened for reading.
+// True if anything at all has the name (found by FindName): a file, a
+// directory or a symbolic link, even a dangling one.
 bool OutputExists(const char* name);
 
-// Creates or empties the named file for writing as a binary stream; ends
-// the run with "Open failed on file: %s" when it cannot be opened.
-std::FILE* OpenForWriteOrDie(const char* name);
+// Creates a new temporary file for the output that will replace the named
+// file, never through an existing name or link; ends the run with
+// "Write failed on file: <name>" when it cannot. From here until the
+// output is committed or discarded, an interrupting signal or the end of
+// the run removes the temporary file.
+OutputFile OpenForWriteOrDie(const char* name);
+
+// Flushes the output to disk, closes it and renames it over its target,
+// keeping the target's permission bits, then syncs the directory. When
+// `written` is false or any of this fails, removes the temporary file,
+// leaves the target as it was and ends the run with
+// "Write failed on file: <name>".
+void CommitOutputOrDie(OutputFile& output, bool written, const char* name);
 
 }  // namespace pfx

@@ -58,11 +58,13 @@ void RunTranslation(int argc, char** /*argv*/) {
   CloseInputOrDie(input, kInputName);
 
   ConfirmOverwrite();
-  std::FILE* output = OpenForWriteOrDie(kOutputName);
-  WriteConfig(output, CurrentLocalTime());
+  // The new file replaces the old one only once it is complete on disk,
+  // and success is reported only after that.
+  OutputFile output = OpenForWriteOrDie(kOutputName);
+  const bool written = WriteConfig(output.file, CurrentLocalTime());
+  CommitOutputOrDie(output, written, kOutputName);
   WriteConsole(stdout, SprintDup("Translated file (%s) has been generated.\n",
                                  kOutputName));
-  std::fclose(output);
   EndRun(0);
 }
 

@@ -1,6 +1,7 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,7 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   const fs::path in_path = io.path / "stdin";
   const fs::path out_path = io.path / "stdout";
   const fs::path err_path = io.path / "stderr";
+  const fs::path held_path = io.path / "held";
   if (options.input) {
     WriteFile(in_path, *options.input);
   }
@@ -121,8 +123,19 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
         _exit(126);
       }
     }
+    if (options.interrupt != 0) {
+      setenv("LD_PRELOAD", PFXSHIFT_HOLD_SHIM, 1);
+      setenv("PFXSHIFT_TEST_HELD", held_path.c_str(), 1);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
+  }
+  if (options.interrupt != 0) {
+    // The shim makes the marker file once the program is held.
+    for (int tries = 0; tries < 3000 && !fs::exists(held_path); ++tries) {
+      usleep(10000);
+    }
+    kill(child, options.interrupt);
   }
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0) {

@@ -14,6 +14,9 @@ struct RunOptions {
   std::optional<std::string> input;  // standard input; none: /dev/null
   bool merged = false;               // standard output and error into one file
   long long file_size_limit = -1;    // RLIMIT_FSIZE in bytes; -1: none
+  // When not 0: hold the program in its first fsync (the output's) and
+  // send it this signal there, from outside, as a Sysop's Ctrl-C would.
+  int interrupt = 0;
 };
 
 struct RunResult {

@@ -1,0 +1,95 @@
+// Feeds arbitrary bytes through the reader and the writer in memory and
+// checks what the validator would be given.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "driver/diagnostics.h"
+#include "input/keyword_map.h"
+#include "input/prefix_reader.h"
+#include "output/config_writer.h"
+
+namespace {
+
+// Thrown in place of ending the process: a fatal input ends one case.
+struct RunEnded {
+  int status;
+};
+
+void ThrowRunEnded(int status) {
+  throw RunEnded{status};
+}
+
+void Check(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+// Every stored value is something the writer can put on one line of its
+// list without ending the list early or carrying what the reader removes.
+void CheckStoredValues() {
+  for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
+    Check(entry.values.size() <= static_cast<std::size_t>(entry.capacity));
+    for (const std::string& value : entry.values) {
+      const std::string_view text =
+          !value.empty() && value.back() == '\n'
+              ? std::string_view(value).substr(0, value.size() - 1)
+              : std::string_view(value);
+      Check(!text.empty());
+      Check(value.size() <= 8);
+      Check(text.find_first_of(std::string_view("-\r\n;#\0\x1a", 7)) ==
+            std::string_view::npos);
+    }
+  }
+  Check(pfx::KeywordMap[4].values == pfx::KeywordMap[5].values);
+}
+
+// Every line of the output ends with CR LF, and there are six headers.
+void CheckOutput(std::string_view output) {
+  Check(output.size() >= 4 && output.substr(output.size() - 4) == "\r\n\r\n");
+  int headers = 0;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    const std::size_t end = output.find('\n', start);
+    Check(end != std::string_view::npos && end > start &&
+          output[end - 1] == '\r');
+    const std::string_view line = output.substr(start, end - 1 - start);
+    Check(line.find('\r') == std::string_view::npos);
+    for (std::size_t i = 0; i < pfx::kPrefixTypeIndex; ++i) {
+      headers += line == pfx::KeywordMap[i].header ? 1 : 0;
+    }
+    start = end + 1;
+  }
+  Check(headers == 6);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  pfx::EndRunHook = ThrowRunEnded;
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromText(
+      std::string_view(reinterpret_cast<const char*>(data), size));
+  try {
+    pfx::ReadPrefixFile(input);
+  } catch (const RunEnded& ended) {
+    Check(ended.status == pfx::kFatalStatus);  // a full list
+    return 0;
+  }
+  CheckStoredValues();
+
+  char* bytes = nullptr;
+  std::size_t length = 0;
+  std::FILE* memory = open_memstream(&bytes, &length);
+  Check(memory != nullptr);
+  const bool written = pfx::WriteConfig(memory, std::tm{});
+  Check(std::fclose(memory) == 0 && written);
+  CheckOutput(std::string_view(bytes, length));
+  std::free(bytes);
+  return 0;
+}

@@ -1,0 +1,307 @@
+// Faults of the file system, the input and signals, provoked for real: the
+// old CALLSCRN.CFG must stay byte for byte as it was, no temporary file may
+// be left, and the run must say so and end with status 1.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "blackbox_common.h"
+#include "byte_compare.h"
+#include "program_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace pfx_test;
+
+const std::string kWriteFailed = "Write failed on file: CALLSCRN.CFG";
+const std::vector<std::string> kBothFiles = {"CALLSCRN.CFG", "PREFIXES.TXT"};
+
+#define SKIP_UNDER_EMULATOR(why) \
+  if (UnderEmulator())           \
+  GTEST_SKIP() << why
+
+// A directory holding the typical input and an old configuration.
+struct OldConfigDir {
+  ScratchDir dir;
+  OldConfigDir() {
+    WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+    WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+  }
+};
+
+// Checks a run that had to give up writing: the question was asked, no
+// success line, the old file unchanged and nothing else left behind.
+void ExpectWriteFailed(const RunResult& run, const fs::path& dir,
+                       const std::vector<std::string>& names = kBothFiles) {
+  EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "standard output";
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err))
+      << "standard error";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      SameBytes(kOldConfig, ReadFile(dir / "CALLSCRN.CFG").value_or("(none)")));
+  EXPECT_EQ(ListDir(dir), names);
+}
+
+TEST(Faults, FileSizeLimit) {
+  SKIP_UNDER_EMULATOR("file-size limits are Linux's");
+  OldConfigDir setup;
+  const auto run =
+      RunProgram(setup.dir.path, {.input = "y\n", .file_size_limit = 2000});
+  ExpectWriteFailed(run, setup.dir.path);
+
+  // Without an old file, none is created.
+  fs::remove(setup.dir.path / "CALLSCRN.CFG");
+  const auto fresh =
+      RunProgram(setup.dir.path, {.input = "", .file_size_limit = 2000});
+  EXPECT_TRUE(SameBytes("", fresh.out));
+  EXPECT_EQ(fresh.status, 1);
+  EXPECT_EQ(ListDir(setup.dir.path), std::vector<std::string>{"PREFIXES.TXT"});
+}
+
+// Root may write into any directory, so there the directory is made
+// immutable instead, which stops root as well.
+struct UnwritableDirectory {
+  fs::path path;
+  bool immutable = false;
+  explicit UnwritableDirectory(const fs::path& dir) : path(dir) {
+    if (geteuid() != 0) {
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
+      return;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  bool Works() const { return geteuid() != 0 || immutable; }
+  ~UnwritableDirectory() {
+    if (immutable) {
+      const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+      int flags = 0;
+      if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      }
+      close(fd);
+    }
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+  }
+};
+
+TEST(Faults, DirectoryThatCannotBeWritten) {
+  SKIP_UNDER_EMULATOR("Unix permissions and flags are Linux's");
+  OldConfigDir setup;
+  RunResult run;
+  {
+    UnwritableDirectory locked(setup.dir.path);
+    if (!locked.Works()) {
+      GTEST_SKIP() << "running as root on a file system without the "
+                      "immutable flag";
+    }
+    run = RunProgram(setup.dir.path, {.input = "y\n"});
+  }
+  ExpectWriteFailed(run, setup.dir.path);
+}
+
+TEST(Faults, FullDisk) {
+  SKIP_UNDER_EMULATOR("mounting a small file system is Linux's");
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root to mount a small file system";
+  }
+  ScratchDir outer;
+  const fs::path disk = outer.path / "disk";
+  fs::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  WriteFile(disk / "PREFIXES.TXT", kTypicalInput);
+  WriteFile(disk / "CALLSCRN.CFG", kOldConfig);
+  {  // Fill the disk to its last byte.
+    const int fd = open((disk / "FILLER").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "x", 1) > 0) {
+    }
+    close(fd);
+  }
+  const auto run = RunProgram(disk, {.input = "y\n"});
+  ExpectWriteFailed(run, disk, {"CALLSCRN.CFG", "FILLER", "PREFIXES.TXT"});
+  umount2(disk.c_str(), MNT_DETACH);
+}
+
+TEST(Faults, DirectoryInPlaceOfTheOutput) {
+  ScratchDir dir;
+  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+  fs::create_directory(dir.path / "CALLSCRN.CFG");
+  const auto run = RunProgram(dir.path, {.input = "y\n"});
+  EXPECT_TRUE(SameBytes(kQuestion, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::is_directory(dir.path / "CALLSCRN.CFG"));
+  EXPECT_TRUE(fs::is_empty(dir.path / "CALLSCRN.CFG"));
+  EXPECT_EQ(ListDir(dir.path), kBothFiles);
+}
+
+TEST(Faults, DirectoryInPlaceOfTheInput) {
+  SKIP_UNDER_EMULATOR("Windows does not open a directory as a file");
+  ScratchDir dir;
+  fs::create_directory(dir.path / "PREFIXES.TXT");
+  WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+  const auto run = RunProgram(dir.path, {.input = "y\n"});
+  EXPECT_TRUE(SameBytes("", run.out)) << "no question";
+  EXPECT_TRUE(
+      SameBytes(kBanner + "Read failed on file: PREFIXES.TXT", run.err));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      SameBytes(kOldConfig, ReadFile(dir.path / "CALLSCRN.CFG").value_or("")));
+}
+
+TEST(Faults, InterruptWhileWriting) {
+  SKIP_UNDER_EMULATOR("the interrupt is delivered through a Linux preload");
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    OldConfigDir setup;
+    const auto run = RunProgram(setup.dir.path,
+                                {.input = "y\n", .interrupt = signal_number});
+    EXPECT_EQ(run.status, 128 + signal_number);
+    EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "no success line";
+    EXPECT_TRUE(SameBytes(
+        kOldConfig,
+        ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)")));
+    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+  }
+}
+
+TEST(Replace, LeavesNothingButTheNewFile) {
+  OldConfigDir setup;
+  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(SameBytes(
+      Fixture("typical.CFG"),
+      MaskTimeStamp(ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or(""))));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+}
+
+TEST(Replace, KeepsPermissionBits) {
+  SKIP_UNDER_EMULATOR("Unix permission bits are Linux's");
+  OldConfigDir setup;
+  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+  const auto bits = fs::perms::owner_read | fs::perms::owner_write |
+                    fs::perms::group_read;  // 0640
+  fs::permissions(config, bits);
+  EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
+  EXPECT_EQ(fs::status(config).permissions(), bits);
+}
+
+TEST(Replace, FollowsASymbolicLink) {
+  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
+  ScratchDir dir;
+  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+  fs::create_directory(dir.path / "real");
+  WriteFile(dir.path / "real" / "target.cfg", kOldConfig);
+  fs::create_symlink("real/target.cfg", dir.path / "CALLSCRN.CFG");
+  const auto run = RunProgram(dir.path, {.input = "y\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(fs::is_symlink(dir.path / "CALLSCRN.CFG"));
+  EXPECT_EQ(fs::read_symlink(dir.path / "CALLSCRN.CFG"), "real/target.cfg");
+  EXPECT_TRUE(SameBytes(
+      Fixture("typical.CFG"),
+      MaskTimeStamp(ReadFile(dir.path / "real/target.cfg").value_or(""))));
+  EXPECT_EQ(ListDir(dir.path / "real"), std::vector<std::string>{"target.cfg"});
+
+  // A dangling link still counts as an existing file: it is asked about.
+  fs::remove(dir.path / "real" / "target.cfg");
+  const auto refused = RunProgram(dir.path, {.input = "n\n"});
+  EXPECT_TRUE(SameBytes(kQuestion + kAborted, refused.out));
+  EXPECT_TRUE(fs::is_empty(dir.path / "real"));
+  const auto created = RunProgram(dir.path, {.input = "y\n"});
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, created.out));
+  EXPECT_TRUE(fs::is_regular_file(dir.path / "real" / "target.cfg"));
+  EXPECT_TRUE(fs::is_symlink(dir.path / "CALLSCRN.CFG"));
+}
+
+TEST(Names, UpperCaseNamesMatchTheirCaseVariants) {
+  SKIP_UNDER_EMULATOR("Windows matches names without regard to case itself");
+  struct Case {
+    const char* name;
+    std::vector<std::string> inputs;  // files holding the typical input
+    std::vector<std::string> others;  // files holding other input
+    const char* old_config;           // existing output name, or nullptr
+    std::string out;
+    const char* written;  // the file that holds the new configuration
+    std::vector<std::string> listing;
+  };
+  const Case cases[] = {
+      {"lower-case input and output",
+       {"prefixes.txt"},
+       {},
+       "callscrn.cfg",
+       kQuestion + kDone,
+       "callscrn.cfg",
+       {"callscrn.cfg", "prefixes.txt"}},
+      {"new output gets the upper-case name",
+       {"Prefixes.Txt"},
+       {},
+       nullptr,
+       kDone,
+       "CALLSCRN.CFG",
+       {"CALLSCRN.CFG", "Prefixes.Txt"}},
+      {"the exact name wins",
+       {"PREFIXES.TXT"},
+       {"prefixes.txt"},
+       nullptr,
+       kDone,
+       "CALLSCRN.CFG",
+       {"CALLSCRN.CFG", "PREFIXES.TXT", "prefixes.txt"}},
+      {"otherwise the first in byte order",
+       {"Prefixes.txt"},
+       {"prefixes.TXT"},
+       nullptr,
+       kDone,
+       "CALLSCRN.CFG",
+       {"CALLSCRN.CFG", "Prefixes.txt", "prefixes.TXT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    for (const std::string& name : c.inputs) {
+      WriteFile(dir.path / name, kTypicalInput);
+    }
+    for (const std::string& name : c.others) {
+      WriteFile(dir.path / name, "THISCOD 999\r\nBADNUM 1-2\r\n");
+    }
+    if (c.old_config != nullptr) {
+      WriteFile(dir.path / c.old_config, kOldConfig);
+    }
+    const auto run = RunProgram(dir.path, {.input = "y\n"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(SameBytes(c.out, run.out));
+    EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+    EXPECT_TRUE(
+        SameBytes(Fixture("typical.CFG"),
+                  MaskTimeStamp(ReadFile(dir.path / c.written).value_or(""))));
+    EXPECT_EQ(ListDir(dir.path), c.listing);
+  }
+}
+
+}  // namespace
