@@ -89,24 +89,42 @@ constexpr int kInterrupts[] = {
 #endif
 };
 
-// Holds the interrupting signals off while the temporary file is created
-// and its name recorded, so that no handler ever sees a half-made state.
-struct SignalBlock {
+// Holding the interrupting signals off while the temporary file is
+// created and its name recorded means no handler ever sees a half-made
+// state. Returns the mask to restore.
 #ifndef _WIN32
+sigset_t HoldInterrupts() {
+  sigset_t blocked;
   sigset_t previous;
-  SignalBlock() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int signal_number : kInterrupts) {
-      sigaddset(&blocked, signal_number);
-    }
-    sigprocmask(SIG_BLOCK, &blocked, &previous);
+  sigemptyset(&blocked);
+  for (int signal_number : kInterrupts) {
+    sigaddset(&blocked, signal_number);
   }
-  ~SignalBlock() {
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-  }
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  return previous;
+}
+
+void ReleaseInterrupts(const sigset_t& previous) {
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 #endif
-};
+
+// Opens a new file exclusively and records its name for the cleanup.
+int OpenExclusive(const std::string& name, int flags, int mode) {
+#ifndef _WIN32
+  const sigset_t previous = HoldInterrupts();
+#endif
+  const int fd = open(name.c_str(), flags, mode);
+  const int error = errno;
+  if (fd >= 0) {
+    std::memcpy(g_pending.data(), name.c_str(), name.size() + 1);
+  }
+#ifndef _WIN32
+  ReleaseInterrupts(previous);
+#endif
+  errno = error;
+  return fd;
+}
 
 void InstallCleanup() {
   static bool installed = false;
@@ -163,10 +181,8 @@ int CreateTemporary(const fs::path& target, std::string& name) {
     if (name.size() >= g_pending.size()) {
       return -1;
     }
-    SignalBlock hold;
-    const int fd = open(name.c_str(), flags, mode);
+    const int fd = OpenExclusive(name, flags, mode);
     if (fd >= 0) {
-      std::memcpy(g_pending.data(), name.c_str(), name.size() + 1);
       return fd;
     }
     if (errno != EEXIST) {

@@ -1,0 +1,7 @@
+#!/bin/sh
+# Makes the Wine prefix that the emulated tests share: make_prefix.sh DIR WINE
+set -eu
+rm -rf "$1"
+WINEPREFIX=$1 "$2" wineboot --init >/dev/null 2>&1
+WINEPREFIX=$1 wineserver --wait
+test -d "$1/drive_c"
