@@ -39,20 +39,28 @@ std::string_view Formatted(const char* buffer, int length) {
           std::min(static_cast<std::size_t>(length), kWorkBufferSize - 1)};
 }
 
+// Formats into `buffer`, a work buffer; on a formatting error writes
+// `problem` and ends the run.
+std::string_view FormatOrDie(char* buffer, const char* problem,
+                             const char* format, std::va_list args) {
+  const int length = std::vsnprintf(buffer, kWorkBufferSize, format, args);
+  if (length < 0) {
+    WriteConsole(stderr, problem);
+    EndRun(kFatalStatus);
+  }
+  return Formatted(buffer, length);
+}
+
 }  // namespace
 
 void ErrorAndDie(const char* format, ...) {
   std::unique_ptr<char[]> buffer = ErrorBufferOrDie();
   std::va_list args;
   va_start(args, format);
-  const int length =
-      std::vsnprintf(buffer.get(), kWorkBufferSize, format, args);
+  const std::string_view text =
+      FormatOrDie(buffer.get(), "ErrorAndDie problem.\n", format, args);
   va_end(args);
-  if (length < 0) {
-    WriteConsole(stderr, "ErrorAndDie problem.\n");
-    EndRun(kFatalStatus);
-  }
-  WriteConsole(stderr, Formatted(buffer.get(), length));
+  WriteConsole(stderr, text);
   buffer.reset();
   EndRun(kFatalStatus);
 }
@@ -61,14 +69,9 @@ void ErrorAndContinue(const char* format, ...) {
   std::unique_ptr<char[]> buffer = ErrorBufferOrDie();
   std::va_list args;
   va_start(args, format);
-  const int length =
-      std::vsnprintf(buffer.get(), kWorkBufferSize, format, args);
+  const std::string_view text =
+      FormatOrDie(buffer.get(), "ErrorAndContinue problem.\n", format, args);
   va_end(args);
-  if (length < 0) {
-    WriteConsole(stderr, "ErrorAndContinue problem.\n");
-    EndRun(kFatalStatus);
-  }
-  const std::string_view text = Formatted(buffer.get(), length);
   WriteConsole(stderr, text);
   if (text.find('\n') == std::string_view::npos) {
     WriteConsole(stderr, "\n");
