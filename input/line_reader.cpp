@@ -10,7 +10,7 @@ namespace pfx {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{256} * 1024;
 constexpr char kCtrlZ = 0x1A;
 
 // Ends the buffer's data at its first Ctrl-Z, if it holds one.
