@@ -295,12 +295,9 @@ OutputFile OpenForWriteOrDie(const char* name) {
   if (fd < 0) {
     FileErrorAndDie("Write", name);
   }
-  if (!KeepPermissions(fd, output.target)) {
-    close(fd);
-    RemovePending();
-    FileErrorAndDie("Write", name);
+  if (KeepPermissions(fd, output.target)) {
+    output.file = fdopen(fd, "wb");
   }
-  output.file = fdopen(fd, "wb");
   if (output.file == nullptr) {
     close(fd);
     RemovePending();
