@@ -1,10 +1,5 @@
 #include "driver/console.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace pfx {
 
 namespace {
@@ -44,14 +39,6 @@ int ReadAnswer(std::FILE* stream) {
       first = c;
     }
   }
-}
-
-void UseBinaryStandardStreams() {
-#ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-#endif
 }
 
 }  // namespace pfx

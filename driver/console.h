@@ -17,8 +17,4 @@ bool WriteConsole(std::FILE* stream, std::string_view text);
 // returns are dropped and a Ctrl-Z byte ends the input.
 int ReadAnswer(std::FILE* stream);
 
-// Puts the standard streams in binary mode where the C library would
-// otherwise translate line ends, so that every byte is the program's own.
-void UseBinaryStandardStreams();
-
 }  // namespace pfx

@@ -12,6 +12,12 @@ namespace pfx {
 inline constexpr const char* kInputName = "PREFIXES.TXT";
 inline constexpr const char* kOutputName = "CALLSCRN.CFG";
 
+// The new output is written under the first free name from CALLSCRN.T00 to
+// CALLSCRN.T99 beside the file it replaces: names that DOS and FAT disks
+// without long names can hold.
+inline constexpr const char* kTemporaryStem = "CALLSCRN.T";
+inline constexpr int kTemporaryCount = 100;
+
 // The output while it is written: a new temporary file in the directory of
 // the file it will replace, which stays untouched until CommitOutputOrDie.
 struct OutputFile {
@@ -20,10 +26,11 @@ struct OutputFile {
   std::string target;     // the file it replaces; symbolic links followed
 };
 
-// The name under which `name` is found in the current directory: `name`
+// The name under which `name` is listed in the current directory: `name`
 // itself when anything has that exact name; otherwise, as on a DOS disk
-// copied to a case-sensitive file system, the first name in byte order of
-// those that match it ignoring case; `name` when none does.
+// copied to a case-sensitive file system or on one that ignores case, the
+// first name in byte order of those that match it ignoring case; `name`
+// when none does.
 std::string FindName(const char* name);
 
 // Opens the named file (found by FindName) for reading as a binary stream;
@@ -40,13 +47,15 @@ bool OutputExists(const char* name);
 
 // Creates a new temporary file for the output that will replace the named
 // file, never through an existing name or link; ends the run with
-// "Write failed on file: <name>" when it cannot. From here until the
+// "Write failed on file: <name>" when it cannot. The new file takes the
+// owner, group and permission bits of the file it replaces as far as the
+// system allows (CopyOwnerAndMode). From here until the
 // output is committed or discarded, an interrupting signal or the end of
 // the run removes the temporary file.
 OutputFile OpenForWriteOrDie(const char* name);
 
 // Flushes the output to disk, closes it and renames it over its target,
-// keeping the target's permission bits, then syncs the directory. When
+// then syncs the directory. When
 // `written` is false or any of this fails, removes the temporary file,
 // leaves the target as it was and ends the run with
 // "Write failed on file: <name>".

@@ -1,7 +1,7 @@
-#include "driver/console.h"
+#include "driver/platform.h"
 #include "driver/run.h"
 
 int main(int argc, char** argv) {
-  pfx::UseBinaryStandardStreams();
+  pfx::PrepareStandardStreams();
   pfx::RunTranslation(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "driver/console.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/platform.h"
 #include "input/prefix_reader.h"
 #include "output/comment_blocks.h"
 #include "output/config_writer.h"
@@ -37,9 +38,14 @@ void ConfirmOverwrite() {
   if (!OutputExists(kOutputName)) {
     return;
   }
-  WriteConsole(stdout, SprintDup("The file %s already exists.  Overwrite? "
-                                 "(y/N): ",
-                                 kOutputName));
+  const bool asked =
+      WriteConsole(stdout, SprintDup("The file %s already exists.  Overwrite? "
+                                     "(y/N): ",
+                                     kOutputName));
+  if (!asked) {
+    // An answer to a question that was never shown is no answer.
+    ErrorAndDie("%s", kQuestionNotShown);
+  }
   const int answer = ReadAnswer(stdin);
   if (answer == 'y' || answer == 'Y') {
     return;
@@ -61,7 +67,7 @@ void RunTranslation(int argc, char** /*argv*/) {
   // The new file replaces the old one only once it is complete on disk,
   // and success is reported only after that.
   OutputFile output = OpenForWriteOrDie(kOutputName);
-  const bool written = WriteConfig(output.file, CurrentLocalTime());
+  const bool written = WriteConfig(output.file, LocalTimeNow());
   CommitOutputOrDie(output, written, kOutputName);
   WriteConsole(stdout, SprintDup("Translated file (%s) has been generated.\n",
                                  kOutputName));

@@ -5,6 +5,11 @@ namespace pfx {
 
 inline constexpr const char* kVersion = "1.00";
 
+// Said on standard error, with status 1, when the overwrite question could
+// not be written: standard output closed or on a full device.
+inline constexpr const char* kQuestionNotShown =
+    "Aborting translation: the overwrite question could not be shown.\n";
+
 // Runs the whole translation from PREFIXES.TXT to CALLSCRN.CFG and ends the
 // process: status 0 on success, for the usage text and when the Sysop
 // declines to overwrite; status 1 on every fatal error.
@@ -15,7 +20,8 @@ inline constexpr const char* kVersion = "1.00";
 
 // Returns when the output file may be written: it does not exist, or the
 // Sysop answered yes. Otherwise says "Aborting translation." and ends with
-// status 0.
+// status 0; ends with kQuestionNotShown and status 1, reading no answer,
+// when the question cannot be written.
 void ConfirmOverwrite();
 
 }  // namespace pfx

@@ -4,9 +4,26 @@
 
 #include <regex>
 
+#include "byte_compare.h"
 #include "program_runner.h"
 
 namespace pfx_test {
+
+OldConfigDir::OldConfigDir() {
+  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+  WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+}
+
+void ExpectWriteFailed(const RunResult& run, const std::filesystem::path& dir,
+                       const std::vector<std::string>& names) {
+  EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "standard output";
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err))
+      << "standard error";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      SameBytes(kOldConfig, ReadFile(dir / "CALLSCRN.CFG").value_or("(none)")));
+  EXPECT_EQ(ListDir(dir), names);
+}
 
 std::string MaskTimeStamp(std::string config) {
   static const std::regex stamp(

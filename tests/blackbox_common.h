@@ -1,7 +1,11 @@
 // What the black-box tests expect the program to say, and their fixtures.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "program_runner.h"
 
 namespace pfx_test {
 
@@ -25,6 +29,22 @@ inline const std::string kTypicalInput =
 inline const std::string kTypicalWarning =
     "Illegal dash character found and removed in line 4!\r\n";
 inline const std::string kOldConfig = "SystemAreaCode:\r\n999\r\n\r\n";
+
+inline const std::string kWriteFailed = "Write failed on file: CALLSCRN.CFG";
+inline const std::vector<std::string> kBothFiles = {"CALLSCRN.CFG",
+                                                    "PREFIXES.TXT"};
+
+// A directory holding the typical input and an old configuration.
+struct OldConfigDir {
+  ScratchDir dir;
+  OldConfigDir();
+};
+
+// Checks a run that had to give up writing: the question was asked, no
+// success line, the old file unchanged and nothing but `names` left in
+// `dir`.
+void ExpectWriteFailed(const RunResult& run, const std::filesystem::path& dir,
+                       const std::vector<std::string>& names = kBothFiles);
 
 // The generated-by line carries the time of the run: replaced by a fixed
 // mark when, and only when, it has the form of a time stamp.

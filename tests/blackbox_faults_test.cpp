@@ -25,34 +25,9 @@ namespace {
 
 using namespace pfx_test;
 
-const std::string kWriteFailed = "Write failed on file: CALLSCRN.CFG";
-const std::vector<std::string> kBothFiles = {"CALLSCRN.CFG", "PREFIXES.TXT"};
-
 #define SKIP_UNDER_EMULATOR(why) \
   if (UnderEmulator())           \
   GTEST_SKIP() << why
-
-// A directory holding the typical input and an old configuration.
-struct OldConfigDir {
-  ScratchDir dir;
-  OldConfigDir() {
-    WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
-    WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
-  }
-};
-
-// Checks a run that had to give up writing: the question was asked, no
-// success line, the old file unchanged and nothing else left behind.
-void ExpectWriteFailed(const RunResult& run, const fs::path& dir,
-                       const std::vector<std::string>& names = kBothFiles) {
-  EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "standard output";
-  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err))
-      << "standard error";
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(
-      SameBytes(kOldConfig, ReadFile(dir / "CALLSCRN.CFG").value_or("(none)")));
-  EXPECT_EQ(ListDir(dir), names);
-}
 
 TEST(Faults, FileSizeLimit) {
   SKIP_UNDER_EMULATOR("file-size limits are Linux's");
@@ -182,6 +157,10 @@ TEST(Faults, InterruptWhileWriting) {
     const auto run = RunProgram(setup.dir.path,
                                 {.input = "y\n", .interrupt = signal_number});
     EXPECT_EQ(run.status, 128 + signal_number);
+    // While it was written, the new file had an 8.3 name beside the old.
+    EXPECT_EQ(run.held_listing,
+              (std::vector<std::string>{"CALLSCRN.CFG", "CALLSCRN.T00",
+                                        "PREFIXES.TXT"}));
     EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "no success line";
     EXPECT_TRUE(SameBytes(
         kOldConfig,
@@ -210,6 +189,99 @@ TEST(Replace, KeepsPermissionBits) {
   fs::permissions(config, bits);
   EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
   EXPECT_EQ(fs::status(config).permissions(), bits);
+}
+
+TEST(Replace, NeverWritesThroughATakenTemporaryName) {
+  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
+  OldConfigDir setup;
+  const fs::path& dir = setup.dir.path;
+  // A leftover of a run cut off by a power cut, and a link planted where
+  // the program writes: both are passed over, neither is touched.
+  WriteFile(dir / "victim", "precious\n");
+  fs::create_symlink("victim", dir / "CALLSCRN.T00");
+  WriteFile(dir / "CALLSCRN.T01", "leftover\n");
+  const auto run = RunProgram(dir, {.input = "y\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(
+      SameBytes(Fixture("typical.CFG"),
+                MaskTimeStamp(ReadFile(dir / "CALLSCRN.CFG").value_or(""))));
+  EXPECT_TRUE(SameBytes("precious\n", ReadFile(dir / "victim").value_or("")));
+  EXPECT_TRUE(fs::is_symlink(dir / "CALLSCRN.T00"));
+  EXPECT_TRUE(
+      SameBytes("leftover\n", ReadFile(dir / "CALLSCRN.T01").value_or("")));
+  EXPECT_EQ(ListDir(dir), (std::vector<std::string>{
+                              "CALLSCRN.CFG", "CALLSCRN.T00", "CALLSCRN.T01",
+                              "PREFIXES.TXT", "victim"}));
+}
+
+TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
+  SKIP_UNDER_EMULATOR("Unix owners are Linux's");
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root may give a file to another user";
+  }
+  OldConfigDir setup;
+  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+  constexpr uid_t kBbsUser = 4321;
+  constexpr gid_t kBbsGroup = 4322;
+  ASSERT_EQ(chown(config.c_str(), kBbsUser, kBbsGroup), 0);
+  ASSERT_EQ(chmod(config.c_str(), 0600), 0);
+  EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
+  struct stat after;
+  ASSERT_EQ(stat(config.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, kBbsUser);
+  EXPECT_EQ(after.st_gid, kBbsGroup);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                        MaskTimeStamp(ReadFile(config).value_or(""))));
+}
+
+TEST(Console, FailingStandardOutput) {
+  SKIP_UNDER_EMULATOR("pipes, /dev/full and closed descriptors are Linux's");
+  const std::string not_shown =
+      "Aborting translation: the overwrite question could not be shown.\r\n";
+  struct Case {
+    const char* name;
+    Output output;
+    bool old_config;
+    int status;
+    std::string err_after_warning;
+    bool replaced;
+  };
+  // Once the file is in place the run has succeeded, whatever happens to
+  // the success line; a question that could not be shown gets no answer.
+  const Case cases[] = {
+      {"success line to a gone reader", Output::kClosedPipe, false, 0, "",
+       true},
+      {"success line to a full device", Output::kFullDevice, false, 0, "",
+       true},
+      {"success line to no output", Output::kClosed, false, 0, "", true},
+      {"question to a gone reader", Output::kClosedPipe, true, 1, not_shown,
+       false},
+      {"question to a full device", Output::kFullDevice, true, 1, not_shown,
+       false},
+      {"question to no output", Output::kClosed, true, 1, not_shown, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldConfigDir setup;
+    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+    if (!c.old_config) {
+      fs::remove(config);
+    }
+    const auto run =
+        RunProgram(setup.dir.path, {.input = "y\n", .output = c.output});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(
+        SameBytes(kBanner + kTypicalWarning + c.err_after_warning, run.err));
+    const std::string written = ReadFile(config).value_or("(none)");
+    if (c.replaced) {
+      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"), MaskTimeStamp(written)));
+    } else {
+      EXPECT_TRUE(SameBytes(kOldConfig, written));
+    }
+    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+  }
 }
 
 TEST(Replace, FollowsASymbolicLink) {

@@ -74,6 +74,38 @@ std::vector<std::string> ListDir(const fs::path& dir) {
   return names;
 }
 
+namespace {
+
+// In the child, before exec: puts standard output where `output` says.
+bool SetUpOutput(Output output) {
+  switch (output) {
+    case Output::kFile:
+      return true;
+    case Output::kClosedPipe: {
+      int ends[2];
+      if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) {
+        return false;
+      }
+      close(ends[0]);
+      close(ends[1]);
+      return true;
+    }
+    case Output::kFullDevice: {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full < 0 || dup2(full, 1) < 0) {
+        return false;
+      }
+      close(full);
+      return true;
+    }
+    case Output::kClosed:
+      return close(1) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
 RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   ScratchDir io;  // the streams live outside the program's directory
   const fs::path in_path = io.path / "stdin";
@@ -104,6 +136,8 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     const int in =
         open(options.input ? in_path.c_str() : "/dev/null", O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // The program must meet a gone reader as a Sysop's shell gives it one.
+    signal(SIGPIPE, SIG_DFL);
     const int err = options.merged ? out
                                    : open(err_path.c_str(),
                                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -115,6 +149,9 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
       if (fd > 2) {
         close(fd);
       }
+    }
+    if (!SetUpOutput(options.output)) {
+      _exit(126);
     }
     if (options.file_size_limit >= 0) {
       const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
@@ -130,11 +167,13 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  std::vector<std::string> held_listing;
   if (options.interrupt != 0) {
     // The shim makes the marker file once the program is held.
     for (int tries = 0; tries < 3000 && !fs::exists(held_path); ++tries) {
       usleep(10000);
     }
+    held_listing = ListDir(dir);
     kill(child, options.interrupt);
   }
   int wait_status = 0;
@@ -148,6 +187,7 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
                                          : 128 + WTERMSIG(wait_status);
   result.out = ReadFile(out_path).value_or("");
   result.err = options.merged ? "" : ReadFile(err_path).value_or("");
+  result.held_listing = std::move(held_listing);
   return result;
 }
 

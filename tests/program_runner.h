@@ -9,6 +9,14 @@
 
 namespace pfx_test {
 
+// Where the program's standard output goes.
+enum class Output {
+  kFile,        // a file, read back into RunResult::out
+  kClosedPipe,  // a pipe whose reader has gone
+  kFullDevice,  // /dev/full: every write fails
+  kClosed,      // no standard output at all
+};
+
 struct RunOptions {
   std::vector<std::string> args;
   std::optional<std::string> input;  // standard input; none: /dev/null
@@ -17,12 +25,16 @@ struct RunOptions {
   // When not 0: hold the program in its first fsync (the output's) and
   // send it this signal there, from outside, as a Sysop's Ctrl-C would.
   int interrupt = 0;
+  Output output = Output::kFile;
 };
 
 struct RunResult {
   std::string out;  // standard output; everything when merged
   std::string err;
   int status = -1;  // exit status, or 128 + signal number
+  // With RunOptions::interrupt: the names in the program's directory while
+  // it was held, before the signal.
+  std::vector<std::string> held_listing;
 };
 
 // A fresh temporary directory, removed with everything in it on

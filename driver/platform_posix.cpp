@@ -1,0 +1,129 @@
+// The platform layer on Linux and other POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "driver/platform.h"
+
+namespace pfx {
+
+namespace {
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void (*g_cleanup)() = nullptr;
+sigset_t g_previous_mask;
+
+extern "C" void CleanUpAndRaise(int signal_number) {
+  if (g_cleanup != nullptr) {
+    g_cleanup();
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Errors that say the file system cannot hold an attribute at all, as on
+// FAT disks and SMB shares, rather than that setting it went wrong.
+bool Unsupported(int error) {
+  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == EPERM;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // Read-only, so that writing to a closed standard output still fails
+      // as it would have, while the descriptor stays taken.
+      const int placeholder = open("/dev/null", O_RDONLY);
+      if (placeholder >= 0 && placeholder != fd) {
+        close(placeholder);
+      }
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::FILE* CreateNewFile(const char* path, bool& taken) {
+  // O_EXCL with O_CREAT also refuses a symbolic link of that name.
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  taken = fd < 0 && errno == EEXIST;
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    close(fd);
+  }
+  return file;
+}
+
+bool CopyOwnerAndMode(std::FILE* file, const char* original) {
+  struct stat old;
+  if (stat(original, &old) != 0) {
+    return errno == ENOENT;
+  }
+  const int fd = fileno(file);
+  // The owner first: changing it clears the set-user-ID and set-group-ID
+  // bits, which the mode then puts back. Only root may give the file away;
+  // anyone may give it a group they belong to. Where neither is allowed,
+  // the file stays the running user's.
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0 || Unsupported(errno);
+}
+
+bool SyncFile(std::FILE* file) {
+  return fsync(fileno(file)) == 0;
+}
+
+bool RenameOver(const char* from, const char* to) {
+  return std::rename(from, to) == 0;
+}
+
+void SyncDirectory(const char* directory) {
+  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    (void)fsync(fd);
+    close(fd);
+  }
+}
+
+void RemoveFile(const char* path) {
+  (void)unlink(path);
+}
+
+void InstallInterruptCleanup(void (*cleanup)()) {
+  g_cleanup = cleanup;
+  for (int signal_number : kInterrupts) {
+    std::signal(signal_number, CleanUpAndRaise);
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void HoldInterrupts() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal_number : kInterrupts) {
+    sigaddset(&blocked, signal_number);
+  }
+  sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
+}
+
+void ReleaseInterrupts() {
+  sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace pfx
