@@ -31,18 +31,32 @@ cpack -G TGZ >"$scratch/cpack-tgz.log"
 
 deb=$(ls pfxshift_*.deb)
 dpkg-deb -x "$deb" "$scratch/deb"
-for file in usr/bin/pfxshift usr/share/man/man1/pfxshift.1 \
-  usr/share/doc/pfxshift/README.md usr/share/doc/pfxshift/LICENSE; do
+docs="usr/share/man/man1/pfxshift.1.gz usr/share/doc/pfxshift/README.md
+  usr/share/doc/pfxshift/copyright usr/share/doc/pfxshift/changelog.gz"
+for file in usr/bin/pfxshift $docs; do
   test -f "$scratch/deb/$file" || { echo "missing in $deb: $file"; exit 1; }
 done
-dpkg-deb -f "$deb" Package Version Depends
+dpkg-deb -f "$deb" Package Version Maintainer Depends
 translate "$scratch/deb"
+
+# Debian's own checker: every error fails the test; warnings are shown.
+if command -v lintian >/dev/null; then
+  lintian --allow-root --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 ||
+    true
+  cat "$scratch/lintian"
+  if grep -q '^E: ' "$scratch/lintian"; then
+    echo "lintian reports errors on $deb"
+    exit 1
+  fi
+else
+  echo "lintian is not installed: the package was not checked by it"
+fi
 
 mkdir "$scratch/tgz"
 tar -xzf pfxshift-*.tar.gz -C "$scratch/tgz"
 root=$(ls -d "$scratch"/tgz/pfxshift-*)
 mkdir "$scratch/tgzroot"
 mv "$root" "$scratch/tgzroot/usr"
-test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1"
+test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1.gz"
 translate "$scratch/tgzroot"
 echo "both packages translate the example"
