@@ -1,14 +1,17 @@
 // Times the reader and the writer on a large valid input.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "input/keyword_map.h"
 #include "input/prefix_reader.h"
 #include "make_large_input.h"
 #include "output/config_writer.h"
+#include "output/text_output.h"
 
 namespace {
 
@@ -30,11 +33,11 @@ void BM_ReadPrefixFile(benchmark::State& state) {
   const std::string& path = LargeInputPath();
   for (auto _ : state) {
     pfx::ResetKeywordMap();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    pfx::InputFile input = pfx::InputFromFile(file);
+    const int fd = open(path.c_str(), O_RDONLY);
+    pfx::InputFile input = pfx::InputFromHandle(fd);
     pfx::ReadPrefixFile(input);
-    std::fclose(file);
-    benchmark::DoNotOptimize(pfx::KeywordMap[6].values.size());
+    close(fd);
+    benchmark::DoNotOptimize(pfx::KeywordMap[6].count);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(kInputBytes));
@@ -45,12 +48,15 @@ void BM_WriteConfig(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     pfx::ResetKeywordMap();
-    pfx::InputFile input = pfx::InputFromText(pfx_bench::MakeLargeInput(0));
+    const std::string text = pfx_bench::MakeLargeInput(0);
+    pfx::InputFile input = pfx::InputFromText(text);
     pfx::ReadPrefixFile(input);
-    std::FILE* sink = std::fopen("/dev/null", "wb");
+    const int fd = open("/dev/null", O_WRONLY);
+    pfx::TextOutput sink = pfx::OutputToHandle(fd);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(pfx::WriteConfig(sink, std::tm{}));
-    std::fclose(sink);
+    benchmark::DoNotOptimize(pfx::WriteConfig(sink, pfx::DateTime{}));
+    benchmark::DoNotOptimize(pfx::FlushText(sink));
+    close(fd);
   }
 }
 BENCHMARK(BM_WriteConfig)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
-#include "driver/platform.h"
 #include "driver/run.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   pfx::PrepareStandardStreams();

@@ -1,36 +1,35 @@
 #include "driver/run.h"
 
-#include <cstdio>
-#include <string>
-
-#include "driver/console.h"
-#include "driver/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "driver/files.h"
-#include "driver/platform.h"
 #include "input/prefix_reader.h"
 #include "output/comment_blocks.h"
 #include "output/config_writer.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 
 namespace pfx {
 
 namespace {
 
 void WriteBanner() {
-  const std::string banner =
-      SprintDup("\nPFXSHIFT.EXE - Version %s\n", kVersion) +
-      "Free for any BBS to use; provided as is, without warranty.\n\n";
-  WriteConsole(stderr, banner);
+  WriteConsole(kStandardError,
+               SprintDup("\nPFXSHIFT.EXE - Version %s\n", kVersion).get());
+  WriteConsole(
+      kStandardError,
+      "Free for any BBS to use; provided as is, without warranty.\n\n");
 }
 
 }  // namespace
 
 void ShowUsage() {
-  WriteConsole(stdout, "Usage: PFXSHIFT\n\n");
-  WriteConsole(stdout,
+  WriteConsole(kStandardOutput, "Usage: PFXSHIFT\n\n");
+  WriteConsole(kStandardOutput,
                "PFXSHIFT reads a CBV prefix file and turns it into an "
                "Ulverant prefix\n");
-  WriteConsole(stdout, SprintDup("file of the name: %s.\n", kOutputName));
-  WriteConsole(stdout, "\nExample: PFXSHIFT\n");
+  WriteConsole(kStandardOutput,
+               SprintDup("file of the name: %s.\n", kOutputName).get());
+  WriteConsole(kStandardOutput, "\nExample: PFXSHIFT\n");
   EndRun(0);
 }
 
@@ -38,19 +37,20 @@ void ConfirmOverwrite() {
   if (!OutputExists(kOutputName)) {
     return;
   }
-  const bool asked =
-      WriteConsole(stdout, SprintDup("The file %s already exists.  Overwrite? "
-                                     "(y/N): ",
-                                     kOutputName));
+  const bool asked = WriteConsole(
+      kStandardOutput, SprintDup("The file %s already exists.  Overwrite? "
+                                 "(y/N): ",
+                                 kOutputName)
+                           .get());
   if (!asked) {
     // An answer to a question that was never shown is no answer.
     ErrorAndDie("%s", kQuestionNotShown);
   }
-  const int answer = ReadAnswer(stdin);
+  const int answer = ReadAnswer(kStandardInput);
   if (answer == 'y' || answer == 'Y') {
     return;
   }
-  WriteConsole(stdout, "Aborting translation.\n");
+  WriteConsole(kStandardOutput, "Aborting translation.\n");
   EndRun(0);
 }
 
@@ -66,11 +66,13 @@ void RunTranslation(int argc, char** /*argv*/) {
   ConfirmOverwrite();
   // The new file replaces the old one only once it is complete on disk,
   // and success is reported only after that.
-  OutputFile output = OpenForWriteOrDie(kOutputName);
-  const bool written = WriteConfig(output.file, LocalTimeNow());
+  TextOutput output = OpenForWriteOrDie(kOutputName);
+  const bool written = WriteConfig(output, LocalTimeNow());
   CommitOutputOrDie(output, written, kOutputName);
-  WriteConsole(stdout, SprintDup("Translated file (%s) has been generated.\n",
-                                 kOutputName));
+  WriteConsole(
+      kStandardOutput,
+      SprintDup("Translated file (%s) has been generated.\n", kOutputName)
+          .get());
   EndRun(0);
 }
 

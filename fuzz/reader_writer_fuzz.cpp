@@ -1,16 +1,15 @@
 // Feeds arbitrary bytes through the reader and the writer in memory and
 // checks what the validator would be given.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <string_view>
 
-#include "driver/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
 #include "input/prefix_reader.h"
 #include "output/config_writer.h"
+#include "output/text_output.h"
 
 namespace {
 
@@ -33,19 +32,26 @@ void Check(bool condition) {
 // list without ending the list early or carrying what the reader removes.
 void CheckStoredValues() {
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
-    Check(entry.values.size() <= static_cast<std::size_t>(entry.capacity));
-    for (const std::string& value : entry.values) {
-      const std::string_view text =
-          !value.empty() && value.back() == '\n'
-              ? std::string_view(value).substr(0, value.size() - 1)
-              : std::string_view(value);
+    Check(entry.count <= entry.capacity);
+    for (int i = 0; i < entry.count; ++i) {
+      const std::string_view value =
+          pfx::ValueText(entry.values[static_cast<std::size_t>(i)]);
+      const std::string_view text = !value.empty() && value.back() == '\n'
+                                        ? value.substr(0, value.size() - 1)
+                                        : value;
       Check(!text.empty());
       Check(value.size() <= 8);
       Check(text.find_first_of(std::string_view("-\r\n;#\0\x1a", 7)) ==
             std::string_view::npos);
     }
   }
-  Check(pfx::KeywordMap[4].values == pfx::KeywordMap[5].values);
+  const pfx::KeywordEntry& toll = pfx::KeywordMap[pfx::kTollPrefixesIndex];
+  const pfx::KeywordEntry& local = pfx::KeywordMap[pfx::kLocalPrefixesIndex];
+  Check(toll.count == local.count);
+  for (int i = 0; i < toll.count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    Check(pfx::ValueText(toll.values[at]) == pfx::ValueText(local.values[at]));
+  }
 }
 
 // Every line of the output ends with CR LF, and there are six headers.
@@ -83,13 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   CheckStoredValues();
 
-  char* bytes = nullptr;
-  std::size_t length = 0;
-  std::FILE* memory = open_memstream(&bytes, &length);
-  Check(memory != nullptr);
-  const bool written = pfx::WriteConfig(memory, std::tm{});
-  Check(std::fclose(memory) == 0 && written);
-  CheckOutput(std::string_view(bytes, length));
-  std::free(bytes);
+  std::string bytes;
+  pfx::TextOutput output = pfx::OutputToSink(
+      [](void* context, const char* text, std::size_t count) {
+        static_cast<std::string*>(context)->append(text, count);
+        return true;
+      },
+      &bytes);
+  const bool written = pfx::WriteConfig(output, pfx::DateTime{});
+  Check(pfx::FlushText(output) && written);
+  CheckOutput(bytes);
   return 0;
 }

@@ -1,29 +1,43 @@
 #include "input/keyword_map.h"
 
+#include <cstring>
+
 namespace pfx {
 
+namespace {
+
+// The slots of all eight lists: 5 x 600 + 2 values.
+std::array<Value, 1> g_thiscod;
+std::array<Value, 600> g_badcod;
+std::array<Value, 600> g_appcod;
+std::array<Value, 600> g_badpfx;
+std::array<Value, 600> g_toll_prefixes;
+std::array<Value, 600> g_local_prefixes;
+std::array<Value, 600> g_badnum;
+std::array<Value, 1> g_pfxtyp;
+
+}  // namespace
+
+std::string_view ValueText(const Value& value) {
+  return {value.text.data(), std::strlen(value.text.data())};
+}
+
 std::array<KeywordEntry, kKeywordCount> KeywordMap = {{
-    {"THISCOD", "SystemAreaCode:", {}, 1},
-    {"BADCOD", "NeverAreaCodes:", {}, 600},
-    {"APPCOD", "GoodAreaCodes:", {}, 600},
-    {"BADPFX", "NeverPrefixes:", {}, 600},
-    {"PREFIX", "TollPrefixes:", {}, 600},
-    {"PREFIX", "LocalPrefixes:", {}, 600},
-    {"BADNUM", "NeverNumbers:", {}, 600},
-    {"PFXTYP", "PrefixType:", {}, 1},
+    {"THISCOD", "SystemAreaCode:", g_thiscod, 0, 1},
+    {"BADCOD", "NeverAreaCodes:", g_badcod, 0, 600},
+    {"APPCOD", "GoodAreaCodes:", g_appcod, 0, 600},
+    {"BADPFX", "NeverPrefixes:", g_badpfx, 0, 600},
+    {"PREFIX", "TollPrefixes:", g_toll_prefixes, 0, 600},
+    {"PREFIX", "LocalPrefixes:", g_local_prefixes, 0, 600},
+    {"BADNUM", "NeverNumbers:", g_badnum, 0, 600},
+    {"PFXTYP", "PrefixType:", g_pfxtyp, 0, 1},
 }};
 
 long long LineCount = 0;
 
-void ReserveKeywordMap() {
-  for (KeywordEntry& entry : KeywordMap) {
-    entry.values.reserve(static_cast<std::size_t>(entry.capacity));
-  }
-}
-
 void ResetKeywordMap() {
   for (KeywordEntry& entry : KeywordMap) {
-    entry.values.clear();
+    entry.count = 0;
   }
   LineCount = 0;
 }

@@ -5,20 +5,32 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 namespace pfx {
 
-// The stored values of one list, in the order they were read. Reserved to
-// its entry's capacity before reading, so storing never reallocates.
-using ValueList = std::vector<std::string>;
+// A stored value is at most 8 characters: a longer one is cut to 7.
+inline constexpr std::size_t kLongestValue = 8;
+
+// One stored value: its characters and a terminator, in a slot of fixed
+// size, so that every list full fits in a DOS data segment.
+struct Value {
+  std::array<char, kLongestValue + 1> text;
+};
+
+// The characters of a stored value.
+std::string_view ValueText(const Value& value);
+
+// The slots of one list, filled from index 0 upward. They exist for the
+// whole run, so storing a value never allocates or moves a list.
+using ValueList = std::span<Value>;
 
 struct KeywordEntry {
   std::string_view keyword;  // looked for anywhere in a line, case-sensitive
   std::string_view header;   // the list's header line in the output
-  ValueList values;          // values.size() is the entry's count
+  ValueList values;          // the list's slots, `capacity` of them
+  std::int16_t count;        // values stored so far
   std::int16_t capacity;     // most values the list may hold
 };
 
@@ -37,9 +49,6 @@ extern std::array<KeywordEntry, kKeywordCount> KeywordMap;
 // Number of input lines (80-byte pieces) read so far: the line number that
 // every warning names.
 extern long long LineCount;
-
-// Reserves every list to its capacity.
-void ReserveKeywordMap();
 
 // Empties every list and sets LineCount to 0, as at the start of a run.
 void ResetKeywordMap();

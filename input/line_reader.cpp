@@ -2,43 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-#include "driver/diagnostics.h"
 
 namespace pfx {
 
 namespace {
 
-constexpr std::size_t kReadBlock = std::size_t{256} * 1024;
 constexpr char kCtrlZ = 0x1A;
 
-// Ends the buffer's data at its first Ctrl-Z, if it holds one.
+// Ends the data at hand at its first Ctrl-Z, if it holds one.
 void StopAtCtrlZ(InputFile& input) {
   if (input.position == input.length) {
     return;
   }
-  const void* found = std::memchr(input.buffer.data() + input.position, kCtrlZ,
+  const void* found = std::memchr(input.data + input.position, kCtrlZ,
                                   input.length - input.position);
   if (found != nullptr) {
-    input.length = static_cast<std::size_t>(static_cast<const char*>(found) -
-                                            input.buffer.data());
+    input.length =
+        static_cast<std::size_t>(static_cast<const char*>(found) - input.data);
     input.ctrlZ = true;
   }
 }
 
-// Refills the buffer from the file; false when no byte is left.
+// Refills the block from the file; false when no byte is left.
 bool Refill(InputFile& input) {
-  if (input.file == nullptr || input.ctrlZ) {
+  if (input.handle == kNoHandle || input.ctrlZ) {
     return false;
   }
-  if (input.buffer.size() < kReadBlock) {
-    input.buffer = MallocOrDie(kReadBlock);
-  }
+  const long got =
+      ReadSome(input.handle, input.block.data(), input.block.size());
+  input.data = input.block.data();
   input.position = 0;
-  input.length =
-      std::fread(input.buffer.data(), 1, input.buffer.size(), input.file);
-  if (input.length == 0 && std::ferror(input.file)) {
+  input.length = got > 0 ? static_cast<std::size_t>(got) : 0;
+  if (got < 0) {
     input.readError = true;
   }
   StopAtCtrlZ(input);
@@ -47,15 +42,17 @@ bool Refill(InputFile& input) {
 
 }  // namespace
 
-InputFile InputFromFile(std::FILE* file) {
+InputFile InputFromHandle(Handle handle) {
   InputFile input;
-  input.file = file;
+  input.handle = handle;
+  input.block = InputBlock();
+  input.data = input.block.data();
   return input;
 }
 
 InputFile InputFromText(std::string_view text) {
   InputFile input;
-  input.buffer.assign(text.begin(), text.end());
+  input.data = text.data();
   input.length = text.size();
   StopAtCtrlZ(input);
   return input;
@@ -65,18 +62,17 @@ bool AtEndOfInput(const InputFile& input) {
   return input.atEnd;
 }
 
-void ReadLinePiece(InputFile& input, std::string& piece) {
-  // Works on spans of the buffer rather than byte by byte: a span never
+void ReadLinePiece(InputFile& input, LinePiece& piece) {
+  // Works on spans of the data rather than byte by byte: a span never
   // holds more bytes than the piece has room for, so dropping carriage
   // returns can only leave it shorter.
-  piece.clear();
   std::size_t stored = 0;
   while (stored < kPieceLength && !input.atEnd) {
     if (input.position == input.length && !Refill(input)) {
       input.atEnd = true;
       break;
     }
-    const char* start = input.buffer.data() + input.position;
+    const char* start = input.data + input.position;
     std::size_t span =
         std::min(input.length - input.position, kPieceLength - stored);
     const void* line_feed = std::memchr(start, '\n', span);
@@ -93,7 +89,7 @@ void ReadLinePiece(InputFile& input, std::string& piece) {
           std::memchr(start, '\r', static_cast<std::size_t>(end - start));
       const char* run_end = cr != nullptr ? static_cast<const char*>(cr) : end;
       const auto run = static_cast<std::size_t>(run_end - start);
-      piece.append(start, run);
+      std::memcpy(piece.text + stored, start, run);
       stored += run;
       start = run_end + (cr != nullptr ? 1 : 0);
     }
@@ -101,22 +97,14 @@ void ReadLinePiece(InputFile& input, std::string& piece) {
       break;
     }
   }
+  piece.text[stored] = '\0';
+  piece.length = stored;
 }
 
-std::string NewLineBuffer() {
-  std::string piece;
-  try {
-    piece.reserve(kPieceLength);
-  } catch (const std::bad_alloc&) {
-    ErrorAndDie("Out of memory.\n");
-  }
-  return piece;
-}
-
-std::string ReadLineDup(InputFile& input) {
-  std::string piece = NewLineBuffer();
+OwnedText ReadLineDup(InputFile& input) {
+  LinePiece piece;
   ReadLinePiece(input, piece);
-  return piece;
+  return StrDupOrDie({piece.text, piece.length});
 }
 
 }  // namespace pfx

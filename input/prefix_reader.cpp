@@ -1,8 +1,9 @@
 #include "input/prefix_reader.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 
-#include "driver/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
 #include "input/string_routines.h"
 
@@ -13,15 +14,14 @@ namespace {
 // A ";" or "#" starts a comment, and a NUL ends the text, in the same way.
 constexpr std::string_view kContentEnds(";#\0", 3);
 
-// A stored value longer than this, counting its line feed, is cut to
-// kKeptLength characters.
-constexpr std::size_t kLongestValue = 8;
+// A value longer than kLongestValue, counting its line feed, is cut to
+// this many characters.
 constexpr std::size_t kKeptLength = 7;
 
 // True when nothing but a line feed is left: written out, such a value
 // would be an empty line, which ends its list for the validator.
-bool IsEmptyValue(const std::string& value) {
-  return value.empty() || value == "\n";
+bool IsEmptyValue(const char* value) {
+  return value[0] == '\0' || (value[0] == '\n' && value[1] == '\0');
 }
 
 void StoreValue(KeywordEntry& entry, std::string_view value) {
@@ -30,12 +30,17 @@ void StoreValue(KeywordEntry& entry, std::string_view value) {
                      LineCount);
     return;
   }
-  if (entry.values.size() >= static_cast<std::size_t>(entry.capacity)) {
+  if (entry.count >= entry.capacity) {
     ErrorAndDie("Too many %.*s in CBV prefix file!",
                 static_cast<int>(entry.keyword.size()), entry.keyword.data());
   }
-  std::string copy = StrDupOrDie(value);
-  if (copy.find('-') != std::string::npos) {
+  // The value is cleaned in a copy as long as a line piece, then kept in
+  // the list's next slot, which it always fits once cleaned.
+  char copy[kPieceLength + 1];
+  const std::size_t length = std::min(value.size(), kPieceLength);
+  std::memcpy(copy, value.data(), length);
+  copy[length] = '\0';
+  if (std::strchr(copy, '-') != nullptr) {
     RemoveChar(copy, '-');
     ErrorAndContinue("Illegal dash character found and removed in line %lld!",
                      LineCount);
@@ -45,11 +50,13 @@ void StoreValue(KeywordEntry& entry, std::string_view value) {
       return;
     }
   }
-  if (copy.size() > kLongestValue) {
+  if (std::strlen(copy) > kLongestValue) {
     ErrorAndContinue("Data truncated in line %lld!", LineCount);
     TruncateString(copy, kKeptLength);
   }
-  entry.values.push_back(std::move(copy));
+  Value& slot = entry.values[static_cast<std::size_t>(entry.count)];
+  std::memcpy(slot.text.data(), copy, std::strlen(copy) + 1);
+  ++entry.count;
 }
 
 }  // namespace
@@ -71,18 +78,14 @@ void ParseLine(std::string_view line) {
 }
 
 void ReadPrefixFile(InputFile& input) {
-  ReserveKeywordMap();
   // One line buffer for the whole file, so memory does not grow with the
   // number of lines.
-  std::string line = NewLineBuffer();
+  LinePiece line;
   while (!AtEndOfInput(input)) {
     ReadLinePiece(input, line);
     ++LineCount;
-    const std::size_t end = line.find_first_of(kContentEnds);
-    if (end != std::string::npos) {
-      line.resize(end);
-    }
-    ParseLine(line);
+    const std::string_view content(line.text, line.length);
+    ParseLine(content.substr(0, content.find_first_of(kContentEnds)));
   }
 }
 

@@ -4,14 +4,22 @@
 
 namespace pfx {
 
-void RemoveChar(std::string& text, char character) {
-  text.erase(std::remove(text.begin(), text.end(), character), text.end());
+void RemoveChar(char* text, char character) {
+  char* out = text;
+  for (const char* in = text; *in != '\0'; ++in) {
+    if (*in != character) {
+      *out++ = *in;
+    }
+  }
+  *out = '\0';
 }
 
-void TruncateString(std::string& text, std::size_t n) {
-  if (text.size() > n) {
-    text.resize(n);
+void TruncateString(char* text, std::size_t n) {
+  std::size_t i = 0;
+  while (i < n && text[i] != '\0') {
+    ++i;
   }
+  text[i] = '\0';
 }
 
 bool HasPrintable(std::string_view text) {

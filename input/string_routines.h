@@ -2,16 +2,16 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace pfx {
 
-// Removes every occurrence of `character` from `text`.
-void RemoveChar(std::string& text, char character);
+// Removes every occurrence of `character` from the terminated `text`.
+void RemoveChar(char* text, char character);
 
-// Ends `text` after its first `n` characters; a shorter text is unchanged.
-void TruncateString(std::string& text, std::size_t n);
+// Ends the terminated `text` after its first `n` characters; a shorter
+// text is unchanged.
+void TruncateString(char* text, std::size_t n);
 
 // True if `text` holds a byte from 0x20 (the blank) to 0x7E; false for an
 // empty text.

@@ -1,29 +1,23 @@
 #include "output/config_writer.h"
 
-#include <string>
-
 #include "input/keyword_map.h"
 #include "input/string_routines.h"
 #include "output/comment_blocks.h"
 
 namespace pfx {
 
-bool WriteLine(std::FILE* file, std::string_view text) {
-  if (!text.empty() &&
-      std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-    return false;
-  }
-  return std::fwrite("\r\n", 1, 2, file) == 2;
+bool WriteLine(TextOutput& file, std::string_view text) {
+  return PutText(file, text) && PutText(file, "\r\n");
 }
 
 std::int16_t PrefixType() {
-  const ValueList& values = KeywordMap[kPrefixTypeIndex].values;
-  if (values.empty()) {
+  const KeywordEntry& entry = KeywordMap[kPrefixTypeIndex];
+  if (entry.count == 0) {
     return 0;
   }
-  const std::string& text = values.front();
+  const std::string_view text = ValueText(entry.values[0]);
   std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
-  if (i == std::string::npos) {
+  if (i == std::string_view::npos) {
     return 0;
   }
   bool negative = false;
@@ -42,7 +36,7 @@ std::int16_t PrefixType() {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(number & 0xFFFF));
 }
 
-bool WriteConfig(std::FILE* file, const std::tm& when) {
+bool WriteConfig(TextOutput& file, const DateTime& when) {
   const std::size_t left_out =
       PrefixType() > 0 ? kLocalPrefixesIndex : kTollPrefixesIndex;
   for (std::size_t index = 0; index < kPrefixTypeIndex; ++index) {
@@ -54,14 +48,15 @@ bool WriteConfig(std::FILE* file, const std::tm& when) {
         !WriteLine(file, entry.header)) {
       return false;
     }
-    for (std::string& value : entry.values) {
-      RemoveChar(value, '\n');
-      if (!WriteLine(file, value)) {
+    for (std::int16_t i = 0; i < entry.count; ++i) {
+      Value& value = entry.values[static_cast<std::size_t>(i)];
+      RemoveChar(value.text.data(), '\n');
+      if (!WriteLine(file, ValueText(value))) {
         return false;
       }
     }
     // One blank line ends a list; an empty list gets a second one.
-    if (entry.values.empty() && !WriteLine(file, "")) {
+    if (entry.count == 0 && !WriteLine(file, "")) {
       return false;
     }
     if (!WriteLine(file, "")) {

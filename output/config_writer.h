@@ -2,14 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <string_view>
+
+#include "output/text_output.h"
+#include "platform/platform.h"
 
 namespace pfx {
 
 // Writes `text` and a CR LF line end. Returns false if a write failed.
-bool WriteLine(std::FILE* file, std::string_view text);
+bool WriteLine(TextOutput& file, std::string_view text);
 
 // The prefix type from the first PFXTYP value, read as a decimal number
 // with its low 16 bits taken as a signed number; 0 when there is none.
@@ -20,7 +21,7 @@ std::int16_t PrefixType();
 // chosen by the prefix type, each after its comment block, under its
 // header and ended by blank lines; `when` is the time of the generated-by
 // line. Removes the line feeds from the stored values. Returns false as
-// soon as a write fails.
-bool WriteConfig(std::FILE* file, const std::tm& when);
+// soon as a write fails; what is still buffered is the caller's to flush.
+bool WriteConfig(TextOutput& file, const DateTime& when);
 
 }  // namespace pfx

@@ -19,16 +19,18 @@ std::vector<std::string_view> Lines(pfx::TextBlock block) {
   return lines;
 }
 
-std::tm Friday5March1993() {
-  std::tm when{};
-  when.tm_year = 93;
-  when.tm_mon = 2;
-  when.tm_mday = 5;
-  when.tm_wday = 5;
-  when.tm_hour = 9;
-  when.tm_min = 7;
-  when.tm_sec = 2;
-  return when;
+pfx::DateTime Friday5March1993() {
+  return {.year = 1993,
+          .month = 3,
+          .day = 5,
+          .weekday = 5,
+          .hour = 9,
+          .minute = 7,
+          .second = 2};
+}
+
+std::string Stamp(const pfx::DateTime& when) {
+  return pfx::FormatTimeStamp(when).get();
 }
 
 TEST(HeaderBox, IsASeventyFourColumnBoxAndAnEmptyLine) {
@@ -116,22 +118,22 @@ TEST(WriteTextBlock, WritesUpToTheMarker) {
 }
 
 TEST(FormatTimeStamp, PadsWithZerosAndGivesTheYearFourPlaces) {
-  std::tm when = Friday5March1993();
-  EXPECT_EQ(pfx::FormatTimeStamp(when), "Fri Mar 05 09:07:02 1993");
+  pfx::DateTime when = Friday5March1993();
+  EXPECT_EQ(Stamp(when), "Fri Mar 05 09:07:02 1993");
   when = {};
-  when.tm_year = 2026 - 1900;
-  when.tm_mon = 11;
-  when.tm_mday = 31;
-  when.tm_wday = 4;
-  when.tm_hour = 23;
-  when.tm_min = 59;
-  when.tm_sec = 60;  // a leap second
-  EXPECT_EQ(pfx::FormatTimeStamp(when), "Thu Dec 31 23:59:60 2026");
-  when.tm_year = 999 - 1900;
-  when.tm_wday = 0;
-  when.tm_mon = 0;
-  EXPECT_EQ(pfx::FormatTimeStamp(when).substr(0, 4), "Sun ");
-  EXPECT_EQ(pfx::FormatTimeStamp(when).substr(19), "  999");
+  when = {.year = 2026,
+          .month = 12,
+          .day = 31,
+          .weekday = 4,
+          .hour = 23,
+          .minute = 59,
+          .second = 60};  // a leap second
+  EXPECT_EQ(Stamp(when), "Thu Dec 31 23:59:60 2026");
+  when.year = 999;
+  when.weekday = 0;
+  when.month = 1;
+  EXPECT_EQ(Stamp(when).substr(0, 4), "Sun ");
+  EXPECT_EQ(Stamp(when).substr(19), "  999");
 }
 
 TEST(WriteGeneratedLine, NamesPfxconvAndLeavesAnEmptyLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-const std::tm kWhen = [] {
-  std::tm when{};
-  when.tm_year = 93;
-  when.tm_mday = 1;
-  return when;
-}();
+const pfx::DateTime kWhen = {.year = 1993, .month = 1, .day = 1};
 
 std::string Translate(const std::string& prefixes) {
   pfx::ResetKeywordMap();
@@ -123,7 +119,9 @@ TEST(PrefixType, ReadsLow16BitsOfTheDecimalValue) {
   for (const Case& c : cases) {
     pfx::ResetKeywordMap();
     if (c.value != nullptr) {
-      pfx::KeywordMap[pfx::kPrefixTypeIndex].values.push_back(c.value);
+      pfx::KeywordEntry& entry = pfx::KeywordMap[pfx::kPrefixTypeIndex];
+      std::strcpy(entry.values[0].text.data(), c.value);
+      entry.count = 1;
     }
     EXPECT_EQ(pfx::PrefixType(), c.type) << (c.value ? c.value : "(none)");
   }
@@ -157,12 +155,12 @@ TEST(WriteConfig, ChoosesTheTollListOnlyForAPositiveType) {
 }
 
 TEST(WriteConfig, ReportsAFailedWrite) {
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  ASSERT_NE(full, nullptr);
-  std::setvbuf(full, nullptr, _IONBF, 0);
+  const auto refuse = [](void*, const char*, std::size_t) { return false; };
+  pfx::TextOutput full = pfx::OutputToSink(refuse, nullptr);
   pfx::ResetKeywordMap();
+  // The comment text alone fills the buffer, so the failure shows at once.
   EXPECT_FALSE(pfx::WriteConfig(full, kWhen));
-  std::fclose(full);
+  EXPECT_TRUE(full.failed);
 }
 
 }  // namespace

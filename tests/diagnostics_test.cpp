@@ -1,8 +1,12 @@
-#include "driver/diagnostics.h"
+#include "diagnostics/diagnostics.h"
+#include "diagnostics/format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "byte_compare.h"
@@ -29,19 +33,21 @@ TEST(ErrorAndContinue, EndsEveryWarningLine) {
 }
 
 TEST(SprintDup, FormatsIntoAStringOfExactLength) {
-  EXPECT_EQ(pfx::SprintDup("Open failed on file: %s", "PREFIXES.TXT"),
-            "Open failed on file: PREFIXES.TXT");
-  EXPECT_EQ(pfx::SprintDup("%02d:%s", 7, "100%"), "07:100%");
+  EXPECT_STREQ(pfx::SprintDup("Open failed on file: %s", "PREFIXES.TXT").get(),
+               "Open failed on file: PREFIXES.TXT");
+  EXPECT_STREQ(pfx::SprintDup("%02d:%s", 7, "100%").get(), "07:100%");
   // The work buffer bounds every message.
   const std::string long_text(5000, 'x');
-  EXPECT_EQ(pfx::SprintDup("%s", long_text.c_str()),
+  EXPECT_EQ(std::string(pfx::SprintDup("%s", long_text.c_str()).get()),
             std::string(pfx::kWorkBufferSize - 1, 'x'));
 }
 
 TEST(StrDupOrDie, CopiesEveryByte) {
   const std::string text("a\0b\n", 4);
-  EXPECT_EQ(pfx::StrDupOrDie(text), text);
-  EXPECT_EQ(pfx::MallocOrDie(81).size(), 81u);
+  const pfx::OwnedText copy = pfx::StrDupOrDie(text);
+  EXPECT_EQ(std::string(copy.get(), 5), text + '\0');
+  const pfx::OwnedText block = pfx::MallocOrDie(81);
+  EXPECT_EQ(std::count(block.get(), block.get() + 81, '\0'), 81);
 }
 
 TEST(DiagnosticsDeathTest, FatalMessagesAreExactAndEndWithStatus1) {
@@ -64,6 +70,58 @@ TEST(DiagnosticsDeathTest, FormattingProblemsEndTheRun) {
               testing::Eq("ErrorAndContinue problem.\r\n"));
   EXPECT_EXIT(pfx::SprintDup("%ls", bad), testing::ExitedWithCode(1),
               testing::Eq("SprintDup problem.\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Format(const char* format, ...) {
+  char buffer[64];
+  std::va_list args;
+  va_start(args, format);
+  const int length = pfx::FormatText(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return length < 0 ? "(error)" : std::to_string(length) + ":" + buffer;
+}
+
+std::string Reference(const char* format, ...) {
+  char buffer[64];
+  std::va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return std::to_string(length) + ":" + buffer;
+}
+
+TEST(FormatText, AgreesWithTheCLibraryOnWhatTheProgramUses) {
+  const std::string long_text(100, 'y');
+  EXPECT_EQ(Format("in line %lld!", 40001LL),
+            Reference("in line %lld!", 40001LL));
+  EXPECT_EQ(Format("%lld", -9223372036854775807LL - 1),
+            Reference("%lld", -9223372036854775807LL - 1));
+  EXPECT_EQ(Format("%llu", 18446744073709551615ULL),
+            Reference("%llu", 18446744073709551615ULL));
+  EXPECT_EQ(Format("%02d:%02d %4d|%-4d|%d", 7, 59, 993, 5, -12),
+            Reference("%02d:%02d %4d|%-4d|%d", 7, 59, 993, 5, -12));
+  EXPECT_EQ(Format("%05d %ld %zu %u %c%%", -42, 123456789L, std::size_t{77},
+                   4000000000u, 'Z'),
+            Reference("%05d %ld %zu %u %c%%", -42, 123456789L, std::size_t{77},
+                      4000000000u, 'Z'));
+  EXPECT_EQ(Format("Too many %.*s in CBV prefix file!", 6, "BADNUMxx"),
+            Reference("Too many %.*s in CBV prefix file!", 6, "BADNUMxx"));
+  EXPECT_EQ(Format("%s%02d|%*s|", "CALLSCRN.T", 3, 4, "ab"),
+            Reference("%s%02d|%*s|", "CALLSCRN.T", 3, 4, "ab"));
+  // Cut to the buffer, with the whole length still returned.
+  EXPECT_EQ(Format("%s", long_text.c_str()),
+            Reference("%s", long_text.c_str()));
+}
+
+TEST(FormatText, RefusesWhatItDoesNotKnow) {
+  EXPECT_EQ(Format("%ls", L"x"), "(error)");
+  EXPECT_EQ(Format("%f", 1.0), "(error)");
+  EXPECT_EQ(Format("100%"), "(error)");
+  EXPECT_EQ(Format("%lllld", 1LL), "(error)");
 }
 
 }  // namespace

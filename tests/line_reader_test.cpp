@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,13 +17,15 @@ namespace {
 // read, so a final line feed is followed by one empty piece.
 std::vector<std::string> Pieces(pfx::InputFile& input) {
   std::vector<std::string> pieces;
+  pfx::LinePiece piece;
   while (!pfx::AtEndOfInput(input)) {
-    pieces.push_back(pfx::ReadLineDup(input));
+    pfx::ReadLinePiece(input, piece);
+    pieces.emplace_back(piece.text, piece.length);
   }
   return pieces;
 }
 
-TEST(ReadLineDup, SplitsDosTextIntoPieces) {
+TEST(ReadLinePiece, SplitsDosTextIntoPieces) {
   const std::string x79(79, 'x'), x80(80, 'x'), x20(20, 'x');
   std::string x80_with_cr;
   for (int i = 0; i < 80; ++i) {
@@ -57,7 +63,14 @@ TEST(ReadLineDup, SplitsDosTextIntoPieces) {
   }
 }
 
-TEST(ReadLineDup, ReadsAFileAcrossBufferRefills) {
+TEST(ReadLineDup, ReturnsTheNextPieceAsAHeapString) {
+  pfx::InputFile input = pfx::InputFromText("212\r\nB");
+  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "212\n");
+  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "B");
+  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "");
+}
+
+TEST(ReadLinePiece, ReadsAFileAcrossBufferRefills) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   std::string expected_last;
@@ -65,9 +78,12 @@ TEST(ReadLineDup, ReadsAFileAcrossBufferRefills) {
   for (int i = 0; i < lines; ++i) {
     std::fprintf(file, "line %05d\r\n", i);
   }
-  std::rewind(file);
-  pfx::InputFile input = pfx::InputFromFile(file);
+  std::fflush(file);
+  const int fd = dup(fileno(file));
+  lseek(fd, 0, SEEK_SET);
+  pfx::InputFile input = pfx::InputFromHandle(fd);
   const std::vector<std::string> pieces = Pieces(input);
+  close(fd);
   std::fclose(file);
   ASSERT_EQ(pieces.size(), static_cast<std::size_t>(lines) + 1);
   EXPECT_EQ(pieces[0], "line 00000\n");
@@ -76,16 +92,16 @@ TEST(ReadLineDup, ReadsAFileAcrossBufferRefills) {
   EXPECT_FALSE(input.readError);
 }
 
-TEST(ReadLineDup, StopsAtAReadError) {
+TEST(ReadLinePiece, StopsAtAReadError) {
   // Reading a directory fails on Linux with EISDIR.
-  std::FILE* file =
-      std::fopen(std::filesystem::temp_directory_path().string().c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  pfx::InputFile input = pfx::InputFromFile(file);
-  EXPECT_EQ(pfx::ReadLineDup(input), "");
+  const int fd =
+      open(std::filesystem::temp_directory_path().string().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  pfx::InputFile input = pfx::InputFromHandle(fd);
+  EXPECT_EQ(Pieces(input), std::vector<std::string>{""});
   EXPECT_TRUE(pfx::AtEndOfInput(input));
   EXPECT_TRUE(input.readError);
-  std::fclose(file);
+  close(fd);
 }
 
 }  // namespace

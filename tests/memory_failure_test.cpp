@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 
 namespace {
 

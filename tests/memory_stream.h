@@ -1,25 +1,27 @@
-// An output FILE that collects what is written into memory.
+// An output that collects what is written into memory.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "output/text_output.h"
 
 namespace pfx_test {
 
+inline bool AppendTo(void* context, const char* bytes, std::size_t count) {
+  static_cast<std::string*>(context)->append(bytes, count);
+  return true;
+}
+
+// Must stay where it was made: `file` points at `bytes`.
 struct MemoryStream {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* file = open_memstream(&data, &size);
+  std::string bytes;
+  pfx::TextOutput file = pfx::OutputToSink(AppendTo, &bytes);
 };
 
-// Closes the stream and returns everything written to it.
+// Flushes the output and returns everything written to it.
 inline std::string CloseAndTake(MemoryStream& stream) {
-  std::fclose(stream.file);
-  std::string bytes(stream.data, stream.size);
-  std::free(stream.data);
-  stream.data = nullptr;
-  return bytes;
+  pfx::FlushText(stream.file);
+  return stream.bytes;
 }
 
 }  // namespace pfx_test

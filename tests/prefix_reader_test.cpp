@@ -7,6 +7,7 @@
 
 #include "byte_compare.h"
 #include "input/keyword_map.h"
+#include "stored_values.h"
 
 namespace {
 
@@ -152,14 +153,14 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(pfx_test::SameBytes(c.warnings, warnings));
     const auto& map = pfx::KeywordMap;
-    EXPECT_EQ(map[0].values, c.lists.thiscod);
-    EXPECT_EQ(map[1].values, c.lists.badcod);
-    EXPECT_EQ(map[2].values, c.lists.appcod);
-    EXPECT_EQ(map[3].values, c.lists.badpfx);
-    EXPECT_EQ(map[4].values, c.lists.prefix);
-    EXPECT_EQ(map[5].values, c.lists.prefix);
-    EXPECT_EQ(map[6].values, c.lists.badnum);
-    EXPECT_EQ(map[7].values, c.lists.pfxtyp);
+    EXPECT_EQ(pfx_test::StoredValues(map[0]), c.lists.thiscod);
+    EXPECT_EQ(pfx_test::StoredValues(map[1]), c.lists.badcod);
+    EXPECT_EQ(pfx_test::StoredValues(map[2]), c.lists.appcod);
+    EXPECT_EQ(pfx_test::StoredValues(map[3]), c.lists.badpfx);
+    EXPECT_EQ(pfx_test::StoredValues(map[4]), c.lists.prefix);
+    EXPECT_EQ(pfx_test::StoredValues(map[5]), c.lists.prefix);
+    EXPECT_EQ(pfx_test::StoredValues(map[6]), c.lists.badnum);
+    EXPECT_EQ(pfx_test::StoredValues(map[7]), c.lists.pfxtyp);
   }
 }
 
@@ -191,7 +192,7 @@ TEST(ReadPrefixFileDeathTest, FullListEndsTheRun) {
     six_hundred += "BADNUM " + std::to_string(1000000 + i) + "\r\n";
   }
   ReadText(six_hundred);
-  EXPECT_EQ(pfx::KeywordMap[6].values.size(), 600u);
+  EXPECT_EQ(pfx::KeywordMap[6].count, 600);
 
   EXPECT_EXIT(ReadText(six_hundred + "BADNUM 5551234\r\n"),
               testing::ExitedWithCode(1),

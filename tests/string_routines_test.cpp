@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(RemoveChar, RemovesEveryOccurrenceInPlace) {
@@ -19,21 +21,21 @@ TEST(RemoveChar, RemovesEveryOccurrenceInPlace) {
       {"no dash", '-', "no dash"},
   };
   for (Case c : cases) {
-    pfx::RemoveChar(c.text, c.removed);
-    EXPECT_EQ(c.text, c.expected);
+    pfx::RemoveChar(c.text.data(), c.removed);
+    EXPECT_EQ(std::string(c.text.c_str()), c.expected);
   }
 }
 
 TEST(TruncateString, KeepsAtMostNCharacters) {
-  std::string long_text = "55512345\n";
+  char long_text[] = "55512345\n";
   pfx::TruncateString(long_text, 7);
-  EXPECT_EQ(long_text, "5551234");
-  std::string exact = "1234567";
+  EXPECT_STREQ(long_text, "5551234");
+  char exact[] = "1234567";
   pfx::TruncateString(exact, 7);
-  EXPECT_EQ(exact, "1234567");
-  std::string short_text = "12";
+  EXPECT_STREQ(exact, "1234567");
+  char short_text[] = "12";
   pfx::TruncateString(short_text, 7);
-  EXPECT_EQ(short_text, "12");
+  EXPECT_STREQ(short_text, "12");
 }
 
 TEST(HasPrintable, CountsBlankThroughTilde) {

@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <csignal>
 
-#include "driver/platform.h"
+#include <array>
+#include <ctime>
+
+#include "platform/hosted.h"
+#include "platform/platform.h"
 
 namespace pfx {
 
@@ -30,33 +34,60 @@ extern "C" void CleanUpAndRaise(int signal_number) {
 void PrepareStandardStreams() {
   // The C library would otherwise turn every line feed into CR LF, and the
   // program's own CR LF into CR CR LF.
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(kStandardInput, _O_BINARY);
+  _setmode(kStandardOutput, _O_BINARY);
+  _setmode(kStandardError, _O_BINARY);
 }
 
-std::FILE* CreateNewFile(const char* path, bool& taken) {
+bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const unsigned chunk =
+        count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
+    const int written = _write(handle, bytes, chunk);
+    if (written <= 0) {
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+long ReadSome(Handle handle, char* bytes, std::size_t count) {
+  const unsigned chunk =
+      count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
+  return _read(handle, bytes, chunk);
+}
+
+std::span<char> InputBlock() {
+  static std::array<char, std::size_t{256} * 1024> block;
+  return block;
+}
+
+Handle OpenForReading(const char* path) {
+  const int fd = _open(path, _O_RDONLY | _O_BINARY);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+Handle CreateNewFile(const char* path, bool& taken) {
   const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                        _S_IREAD | _S_IWRITE);
   taken = fd < 0 && errno == EEXIST;
-  if (fd < 0) {
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) {
-    _close(fd);
-  }
-  return file;
+  return fd < 0 ? kNoHandle : fd;
 }
 
-bool CopyOwnerAndMode(std::FILE* /*file*/, const char* /*original*/) {
+bool CopyOwnerAndMode(Handle /*handle*/, const char* /*original*/) {
   // A new file inherits the directory's access rights, as any other file
   // made there by the same user.
   return true;
 }
 
-bool SyncFile(std::FILE* file) {
-  return _commit(_fileno(file)) == 0;
+bool SyncFile(Handle handle) {
+  return _commit(handle) == 0;
+}
+
+bool CloseFile(Handle handle) {
+  return _close(handle) == 0;
 }
 
 bool RenameOver(const char* from, const char* to) {
@@ -87,11 +118,12 @@ void HoldInterrupts() {
 
 void ReleaseInterrupts() {}
 
-std::tm LocalTimeNow() {
+DateTime LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_s(&local, &now);
-  return local;
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 }  // namespace pfx

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define PFX_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
@@ -14,6 +13,9 @@
 #endif
 
 namespace pfx {
+
+// A heap string or block that belongs to whoever holds it.
+using OwnedText = std::unique_ptr<char[]>;
 
 // Every message is formatted into a work buffer of this size, so a message
 // holds at most kWorkBufferSize - 1 characters; longer ones are cut there.
@@ -27,8 +29,8 @@ inline constexpr int kFatalStatus = 1;
 // than the whole process.
 extern void (*EndRunHook)(int status);
 
-// Ends the run with `status`: calls EndRunHook if set, then exits, which
-// flushes and closes the streams and runs the exit handlers.
+// Ends the run with `status`: calls EndRunHook if set, then ends the
+// process, removing any unfinished output.
 [[noreturn]] void EndRun(int status);
 
 // Writes the formatted message to standard error exactly as formatted (no
@@ -40,15 +42,15 @@ extern void (*EndRunHook)(int status);
 // the text holds no line feed, and returns.
 void ErrorAndContinue(const char* format, ...) PFX_PRINTF(1, 2);
 
-// Returns the formatted text as a new string.
-std::string SprintDup(const char* format, ...) PFX_PRINTF(1, 2);
+// Returns the formatted text as a new string of exactly its length.
+OwnedText SprintDup(const char* format, ...) PFX_PRINTF(1, 2);
 
 // Returns a zeroed block of `size` bytes; ends the run with
 // "Out of memory.\n" when memory runs out.
-std::vector<char> MallocOrDie(std::size_t size);
+OwnedText MallocOrDie(std::size_t size);
 
-// Returns a copy of `text`; ends the run with "Out of memory.\n" when
-// memory runs out.
-std::string StrDupOrDie(std::string_view text);
+// Returns a terminated copy of `text`; ends the run with "Out of
+// memory.\n" when memory runs out.
+OwnedText StrDupOrDie(std::string_view text);
 
 }  // namespace pfx

@@ -5,8 +5,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
-#include "driver/platform.h"
+#include <array>
+#include <ctime>
+
+#include "platform/hosted.h"
+#include "platform/platform.h"
 
 namespace pfx {
 
@@ -48,26 +53,52 @@ void PrepareStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::FILE* CreateNewFile(const char* path, bool& taken) {
+bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(handle, bytes, count);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+long ReadSome(Handle handle, char* bytes, std::size_t count) {
+  for (;;) {
+    const ssize_t got = read(handle, bytes, count);
+    if (got >= 0 || errno != EINTR) {
+      return static_cast<long>(got);
+    }
+  }
+}
+
+std::span<char> InputBlock() {
+  static std::array<char, std::size_t{256} * 1024> block;
+  return block;
+}
+
+Handle OpenForReading(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+Handle CreateNewFile(const char* path, bool& taken) {
   // O_EXCL with O_CREAT also refuses a symbolic link of that name.
   const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   taken = fd < 0 && errno == EEXIST;
-  if (fd < 0) {
-    return nullptr;
-  }
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-  }
-  return file;
+  return fd < 0 ? kNoHandle : fd;
 }
 
-bool CopyOwnerAndMode(std::FILE* file, const char* original) {
+bool CopyOwnerAndMode(Handle fd, const char* original) {
   struct stat old;
   if (stat(original, &old) != 0) {
     return errno == ENOENT;
   }
-  const int fd = fileno(file);
   // The owner first: changing it clears the set-user-ID and set-group-ID
   // bits, which the mode then puts back. Only root may give the file away;
   // anyone may give it a group they belong to. Where neither is allowed,
@@ -78,8 +109,12 @@ bool CopyOwnerAndMode(std::FILE* file, const char* original) {
   return fchmod(fd, old.st_mode & 07777) == 0 || Unsupported(errno);
 }
 
-bool SyncFile(std::FILE* file) {
-  return fsync(fileno(file)) == 0;
+bool SyncFile(Handle handle) {
+  return fsync(handle) == 0;
+}
+
+bool CloseFile(Handle handle) {
+  return close(handle) == 0;
 }
 
 bool RenameOver(const char* from, const char* to) {
@@ -119,11 +154,12 @@ void ReleaseInterrupts() {
   sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
 }
 
-std::tm LocalTimeNow() {
+DateTime LocalTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return local;
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 }  // namespace pfx

@@ -1,0 +1,22 @@
+// Console streams as DOS text: the program writes its own CR LF line ends
+// and reads answers with carriage returns dropped and Ctrl-Z ending the data.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace pfx {
+
+// Writes `text` to `stream`, each line feed as CR LF, at once and unbuffered
+// so that messages on standard output and standard error keep the order
+// they were made in, even when both go to one place. Returns false if a
+// write failed.
+bool WriteConsole(Handle stream, std::string_view text);
+
+// Reads one line of any length from `stream` and returns its first
+// character, or -1 for an empty line or the end of the input. Carriage
+// returns are dropped and a Ctrl-Z byte ends the input.
+int ReadAnswer(Handle stream);
+
+}  // namespace pfx

@@ -1,0 +1,80 @@
+// Everything the program needs from the system it runs on: the standard
+// streams, the two files in the current directory, the local date and time,
+// and ending the process. Each system implements this in a file of its own
+// (platform_posix.cpp, platform_windows.cpp, platform_dos.cpp); nothing
+// else in the program knows which system it is on.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace pfx {
+
+// An open stream or file of the system: a file descriptor, or a DOS handle.
+using Handle = int;
+inline constexpr Handle kStandardInput = 0;
+inline constexpr Handle kStandardOutput = 1;
+inline constexpr Handle kStandardError = 2;
+inline constexpr Handle kNoHandle = -1;
+
+// Makes the standard streams carry the program's own bytes unchanged. A
+// stream that the caller left closed is held by a placeholder that refuses
+// writes, so that no file opened later can take its place, and writing to
+// a reader that has gone away fails the write instead of ending the run.
+void PrepareStandardStreams();
+
+// Writes all `count` bytes; false if any could not be written.
+bool WriteAll(Handle handle, const char* bytes, std::size_t count);
+
+// Reads at most `count` bytes into `bytes`: the number read, 0 at the end
+// of the data, -1 on a read error.
+long ReadSome(Handle handle, char* bytes, std::size_t count);
+
+// The fixed block through which the input file is read, sized for the
+// system: large where memory is plenty, small in a DOS data segment.
+std::span<char> InputBlock();
+
+// Opens the input file `name` in the current directory for reading; on a
+// file system that tells case apart, a name that differs only in case is
+// found too. kNoHandle when it cannot be opened.
+Handle OpenInput(const char* name);
+
+// Closes the input; false if closing reported an error.
+bool CloseInput(Handle handle);
+
+// True if anything at all is found under the output's `name`: a file, a
+// directory, a link.
+bool OutputExists(const char* name);
+
+// Creates a new temporary file beside the file that `name` stands for, in
+// which the new output is written while the old one stays untouched.
+// kNoHandle when it cannot. From now on an interruption of the run removes
+// the temporary file.
+Handle CreateOutput(const char* name);
+
+// Puts the finished output in place: flushes it to the disk, closes it and
+// makes it the file `name` of CreateOutput in steps after which the old or
+// the new complete file always exists. On any failure removes the
+// temporary file, leaves the old file as it was and returns false.
+bool CommitOutput(Handle handle);
+
+// Closes the unfinished output and removes its temporary file.
+void DiscardOutput(Handle handle);
+
+struct DateTime {
+  int year;     // such as 1993
+  int month;    // 1 to 12
+  int day;      // 1 to 31
+  int weekday;  // 0 for Sunday to 6 for Saturday
+  int hour;     // 0 to 23
+  int minute;
+  int second;
+};
+
+// The local date and time now.
+DateTime LocalTimeNow();
+
+// Ends the process with `status` after removing any unfinished output.
+[[noreturn]] void ExitProcess(int status);
+
+}  // namespace pfx
