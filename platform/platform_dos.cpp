@@ -1,0 +1,215 @@
+// The platform layer on MS-DOS 3.3 and later, through INT 21h. DOS cannot
+// rename a file over another, so the output is put in place in steps that
+// always leave the old or the new complete configuration on the disk:
+//   1. the new file is written as CALLSCRN.Tnn, committed and closed;
+//   2. the old CALLSCRN.CFG, if any, is renamed to CALLSCRN.Onn;
+//   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
+//   4. CALLSCRN.Onn is deleted.
+// A failure in step 3 renames the old file back.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/dos/int21.h"
+#include "platform/dos/start.h"
+#include "platform/platform.h"
+
+namespace pfx {
+
+namespace {
+
+// A Ctrl-C before the output is in place ends the run with the status a
+// shell gives a program ended by SIGINT elsewhere.
+constexpr int kInterruptedStatus = 130;
+constexpr int kFileExists = 80;
+
+// The 8.3 names of the steps above: a stem and two digits.
+constexpr const char* kNewStem = "CALLSCRN.T";
+constexpr const char* kOldStem = "CALLSCRN.O";
+constexpr int kNameCount = 100;
+
+using Name = std::array<char, 16>;
+
+struct PendingOutput {
+  Handle handle = kNoHandle;
+  Name temporary{};  // empty when there is no unfinished output
+  const char* target = nullptr;
+  bool break_checking = false;  // DOS's setting before the write began
+  bool committed = false;       // the new file is in place
+};
+
+PendingOutput g_output;
+
+void NumberedName(Name& name, const char* stem, int number) {
+  const std::size_t length = std::strlen(stem);
+  std::memcpy(name.data(), stem, length);
+  name[length] = static_cast<char>('0' + number / 10);
+  name[length + 1] = static_cast<char>('0' + number % 10);
+  name[length + 2] = '\0';
+}
+
+void RestoreBreakChecking() {
+  if (g_output.temporary[0] != '\0' || g_output.handle != kNoHandle) {
+    dos::SetBreakChecking(g_output.break_checking);
+  }
+}
+
+// Runs as the process ends, by any path: nothing unfinished is left.
+void RemovePending() {
+  if (g_output.handle != kNoHandle) {
+    dos::Close(g_output.handle);
+  }
+  RestoreBreakChecking();
+  g_output.handle = kNoHandle;
+  if (g_output.temporary[0] != '\0') {
+    dos::Delete(g_output.temporary.data());
+    g_output.temporary[0] = '\0';
+  }
+}
+
+// Ends the run after a Ctrl-C, unless the new file is already in place,
+// when nothing is left to protect and the run finishes as it would.
+void HonourBreak() {
+  if (__break_pressed != 0 && !g_output.committed) {
+    ExitProcess(kInterruptedStatus);
+  }
+}
+
+// True for a file that DOS will not let the program replace: read-only,
+// a directory, a volume label.
+bool Unreplaceable(long attributes) {
+  return attributes >= 0 &&
+         (attributes & (dos::kReadOnly | dos::kDirectory | dos::kVolumeLabel)) != 0;
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+  // DOS's handles carry bytes unchanged already; what it adds are the
+  // "Abort, Retry, Fail?" question and the end of the run on Ctrl-C, both
+  // taken over here.
+  dos::SetInterruptVector(0x24, DosCriticalErrorHandler);
+  dos::SetInterruptVector(0x23, DosBreakHandler);
+  dos::SetExitRoutine(RemovePending);
+}
+
+bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const auto chunk =
+        static_cast<std::uint16_t>(count > 0x8000 ? 0x8000 : count);
+    const long written = dos::Write(handle, bytes, chunk);
+    HonourBreak();
+    // A short write is how DOS reports a full disk.
+    if (written != chunk) {
+      return false;
+    }
+    bytes += chunk;
+    count -= chunk;
+  }
+  return true;
+}
+
+long ReadSome(Handle handle, char* bytes, std::size_t count) {
+  const auto chunk =
+      static_cast<std::uint16_t>(count > 0x8000 ? 0x8000 : count);
+  const long got = dos::Read(handle, bytes, chunk);
+  HonourBreak();
+  return got;
+}
+
+std::span<char> InputBlock() {
+  // Small: it shares the 64 KB data segment with every list full.
+  static std::array<char, 2048> block;
+  return block;
+}
+
+Handle OpenInput(const char* name) {
+  const long handle = dos::Open(name, 0);
+  return handle < 0 ? kNoHandle : static_cast<Handle>(handle);
+}
+
+bool CloseInput(Handle handle) {
+  return dos::Close(handle) >= 0;
+}
+
+bool OutputExists(const char* name) {
+  return dos::Attributes(name) >= 0;
+}
+
+Handle CreateOutput(const char* name) {
+  if (Unreplaceable(dos::Attributes(name))) {
+    return kNoHandle;
+  }
+  g_output.target = name;
+  g_output.break_checking = dos::BreakChecking();
+  // Ctrl-C is looked for in every DOS call while the file is written, so
+  // that it can stop the run before the new file is in place.
+  dos::SetBreakChecking(true);
+  for (int number = 0; number < kNameCount; ++number) {
+    Name temporary;
+    NumberedName(temporary, kNewStem, number);
+    const long handle = dos::CreateNew(temporary.data());
+    if (handle >= 0) {
+      g_output.temporary = temporary;
+      g_output.handle = static_cast<Handle>(handle);
+      return g_output.handle;
+    }
+    if (dos::DosError() != kFileExists) {
+      break;
+    }
+  }
+  dos::SetBreakChecking(g_output.break_checking);
+  return kNoHandle;
+}
+
+bool CommitOutput(Handle handle) {
+  bool ok = dos::Commit(handle) >= 0;
+  ok = dos::Close(handle) >= 0 && ok;
+  g_output.handle = kNoHandle;
+  const char* target = g_output.target;
+  const long attributes = dos::Attributes(target);
+  ok = ok && !Unreplaceable(attributes);
+  Name old{};
+  if (ok && attributes >= 0) {
+    ok = false;
+    for (int number = 0; number < kNameCount && !ok; ++number) {
+      NumberedName(old, kOldStem, number);
+      ok = dos::Attributes(old.data()) < 0 && dos::Rename(target, old.data()) >= 0;
+    }
+  }
+  if (ok && dos::Rename(g_output.temporary.data(), target) < 0) {
+    if (old[0] != '\0') {
+      dos::Rename(old.data(), target);
+    }
+    ok = false;
+  }
+  if (!ok) {
+    RemovePending();
+    return false;
+  }
+  g_output.committed = true;
+  g_output.temporary[0] = '\0';
+  dos::SetBreakChecking(g_output.break_checking);
+  if (old[0] != '\0') {
+    dos::Delete(old.data());
+  }
+  return true;
+}
+
+void DiscardOutput(Handle handle) {
+  dos::Close(handle);
+  g_output.handle = kNoHandle;
+  RemovePending();
+}
+
+DateTime LocalTimeNow() {
+  const dos::Clock clock = dos::ReadClock();
+  return {clock.year,    clock.month,  clock.day,   clock.weekday,
+          clock.hour,    clock.minute, clock.second};
+}
+
+void ExitProcess(int status) {
+  dos::EndProcess(status);
+}
+
+}  // namespace pfx
