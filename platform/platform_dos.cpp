@@ -78,8 +78,8 @@ void HonourBreak() {
 // True for a file that DOS will not let the program replace: read-only,
 // a directory, a volume label.
 bool Unreplaceable(long attributes) {
-  return attributes >= 0 &&
-         (attributes & (dos::kReadOnly | dos::kDirectory | dos::kVolumeLabel)) != 0;
+  return attributes >= 0 && (attributes & (dos::kReadOnly | dos::kDirectory |
+                                           dos::kVolumeLabel)) != 0;
 }
 
 }  // namespace
@@ -174,7 +174,8 @@ bool CommitOutput(Handle handle) {
     ok = false;
     for (int number = 0; number < kNameCount && !ok; ++number) {
       NumberedName(old, kOldStem, number);
-      ok = dos::Attributes(old.data()) < 0 && dos::Rename(target, old.data()) >= 0;
+      ok = dos::Attributes(old.data()) < 0 &&
+           dos::Rename(target, old.data()) >= 0;
     }
   }
   if (ok && dos::Rename(g_output.temporary.data(), target) < 0) {
@@ -204,8 +205,8 @@ void DiscardOutput(Handle handle) {
 
 DateTime LocalTimeNow() {
   const dos::Clock clock = dos::ReadClock();
-  return {clock.year,    clock.month,  clock.day,   clock.weekday,
-          clock.hour,    clock.minute, clock.second};
+  return {clock.year, clock.month,  clock.day,   clock.weekday,
+          clock.hour, clock.minute, clock.second};
 }
 
 void ExitProcess(int status) {

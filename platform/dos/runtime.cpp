@@ -127,7 +127,8 @@ void Merge() {
     if ((block->size & 1u) != 0) {
       if (previous_free != nullptr) {
         Block* first = reinterpret_cast<Block*>(previous_free);
-        first->size = static_cast<std::uint16_t>((first->size & ~1u) + size) | 1u;
+        first->size =
+            static_cast<std::uint16_t>((first->size & ~1u) + size) | 1u;
       } else {
         previous_free = p;
       }
@@ -148,8 +149,8 @@ void* Allocate(std::size_t request) {
   if (request > 0xF000) {
     return nullptr;
   }
-  const auto size =
-      static_cast<std::uint16_t>((request + sizeof(Block) + 1) & ~std::size_t{1});
+  const auto size = static_cast<std::uint16_t>((request + sizeof(Block) + 1) &
+                                               ~std::size_t{1});
   for (char* p = HeapBase(); p < g_heap_top;) {
     Block* block = reinterpret_cast<Block*>(p);
     const std::uint16_t have = block->size & ~1u;

@@ -95,8 +95,7 @@ int SplitCommandTail(char** argv, int capacity) {
 }  // namespace
 
 extern "C" [[noreturn]] void DosStart() {
-  for (void (**init)() = __init_array_start; init != __init_array_end;
-       ++init) {
+  for (void (**init)() = __init_array_start; init != __init_array_end; ++init) {
     (*init)();
   }
   static char program_name[] = "PFXSHIFT";

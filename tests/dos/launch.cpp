@@ -125,13 +125,8 @@ int main(int argc, char** argv) {
   static char fcb[2][16];
   const std::uint16_t segment = DataSegment();
   const ExecBlock block = {
-      0,
-      dos::Offset(tail),
-      segment,
-      dos::Offset(fcb[0]),
-      segment,
-      dos::Offset(fcb[1]),
-      segment,
+      0,       dos::Offset(tail),   segment, dos::Offset(fcb[0]),
+      segment, dos::Offset(fcb[1]), segment,
   };
   dos::ForceDuplicate(static_cast<int>(in), 0);
   dos::ForceDuplicate(static_cast<int>(out), 1);
