@@ -218,11 +218,11 @@ void SetInterruptVector(std::uint8_t number, void (*handler)()) {
   const auto offset =
       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(handler));
   asm volatile(
-      "push %%ds\n\t"
-      "push %%cs\n\t"
-      "pop %%ds\n\t"
+      "pushw %%ds\n\t"
+      "pushw %%cs\n\t"
+      "popw %%ds\n\t"
       "int $0x21\n\t"
-      "pop %%ds"
+      "popw %%ds"
       :
       : "a"(0x2500 | number), "d"(offset)
       : "memory", "cc");
