@@ -99,7 +99,7 @@ int FormatText(char* buffer, std::size_t size, const char* format,
   std::va_list ap;
   va_copy(ap, args);
   bool ok = true;
-  for (const char* p = format; *p != '\0' && ok; ++p) {
+  for (const char* p = format; ok && *p != '\0'; ++p) {
     if (*p != '%') {
       Put(sink, *p);
       continue;
