@@ -1,6 +1,7 @@
 #include "diagnostics/diagnostics.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -84,7 +85,11 @@ OwnedText SprintDup(const char* format, ...) {
 }
 
 OwnedText MallocOrDie(std::size_t size) {
-  OwnedText block(new (std::nothrow) char[size == 0 ? 1 : size]);
+  // No allocator can give more than half the address space; asking would
+  // only make some of them complain before they return null.
+  OwnedText block(size > static_cast<std::size_t>(PTRDIFF_MAX)
+                      ? nullptr
+                      : new (std::nothrow) char[size == 0 ? 1 : size]);
   if (!block) {
     ErrorAndDie("Out of memory.\n");
   }
