@@ -11,25 +11,27 @@ namespace {
 std::array<std::string_view, 4> Lines(Filler filler) {
   switch (filler) {
     case Filler::kTypical:
-      return {"; Numbers below were checked by the Sysop on the first of "
-              "the month.\r\n",
-              "; Call the voice line before adding an exchange to a list.\r\n",
-              "# 1993-03-05: two prefixes moved to the toll area again.\r\n",
-              ";\r\n"};
+      return {
+          "; Numbers below were checked by the Sysop on the first of "
+          "the month.\r\n",
+          "; Call the voice line before adding an exchange to a list.\r\n",
+          "# 1993-03-05: two prefixes moved to the toll area again.\r\n",
+          ";\r\n"};
     case Filler::kShort:
       return {"; 555\r\n", "x 1234567\r\n", "#\r\n", "; ok 12\r\n"};
     case Filler::kLong:
-      return {"; The local exchanges as the telephone company lists them in "
-              "its directory for this year, each with the towns it serves "
-              "and the hours when calls to it are billed as local ones, "
-              "which the Sysop reads twice a year.\r\n",
-              "# Exchanges of the neighbouring area that the validator "
-              "must treat as long distance, although the telephone book "
-              "prints them among the local ones on its first pages.\r\n",
-              "; short line between the long ones\r\n",
-              "; Another long line that is written only to take more than "
-              "eighty bytes, so that it is read as two or three pieces by "
-              "the reader of the prefix file, without any keyword.\r\n"};
+      return {
+          "; The local exchanges as the telephone company lists them in "
+          "its directory for this year, each with the towns it serves "
+          "and the hours when calls to it are billed as local ones, "
+          "which the Sysop reads twice a year.\r\n",
+          "# Exchanges of the neighbouring area that the validator "
+          "must treat as long distance, although the telephone book "
+          "prints them among the local ones on its first pages.\r\n",
+          "; short line between the long ones\r\n",
+          "; Another long line that is written only to take more than "
+          "eighty bytes, so that it is read as two or three pieces by "
+          "the reader of the prefix file, without any keyword.\r\n"};
     case Filler::kCarriageReturns:
       return {"; a\rline\rwith\rreturns\rinside\rit\r\r\r\n",
               "x\r1\r2\r3\r4\r5\r6\r7\r8\r9\r\n",

@@ -10,11 +10,11 @@ namespace pfx_bench {
 
 // The shapes of filler line that the benchmarks time.
 enum class Filler {
-  kTypical,       // comment lines of about 60 bytes
-  kShort,         // lines of about 10 bytes
-  kLong,          // lines of 100 to 240 bytes, split into 80-byte pieces
+  kTypical,          // comment lines of about 60 bytes
+  kShort,            // lines of about 10 bytes
+  kLong,             // lines of 100 to 240 bytes, split into 80-byte pieces
   kCarriageReturns,  // carriage returns inside the lines
-  kNearKeywords,  // lower case, cut short and one letter off keywords
+  kNearKeywords,     // lower case, cut short and one letter off keywords
 };
 
 // The filler named `name` ("typical", "short", "long", "cr", "near");

@@ -23,8 +23,9 @@ void StopAtCtrlZ(InputFile& input) {
   }
 }
 
-// Refills the block from the file; false when no byte is left.
-bool Refill(InputFile& input) {
+}  // namespace
+
+bool RefillInput(InputFile& input) {
   if (input.handle == kNoHandle || input.ctrlZ) {
     return false;
   }
@@ -39,8 +40,6 @@ bool Refill(InputFile& input) {
   StopAtCtrlZ(input);
   return input.length > 0;
 }
-
-}  // namespace
 
 InputFile InputFromHandle(Handle handle) {
   InputFile input;
@@ -68,7 +67,7 @@ void ReadLinePiece(InputFile& input, LinePiece& piece) {
   // returns can only leave it shorter.
   std::size_t stored = 0;
   while (stored < kPieceLength && !input.atEnd) {
-    if (input.position == input.length && !Refill(input)) {
+    if (input.position == input.length && !RefillInput(input)) {
       input.atEnd = true;
       break;
     }

@@ -39,6 +39,11 @@ InputFile InputFromHandle(Handle handle);
 // Returns an input that reads `text`, which must outlive it.
 InputFile InputFromText(std::string_view text);
 
+// Makes more data of `input` available when all of it has been used:
+// refills the block from the file. False when there is no more data, at
+// the end of the file, a Ctrl-Z or a read error.
+bool RefillInput(InputFile& input);
+
 // True once a read has found the end of the data. Like the C library's end
 // of file, it is set by the read that finds the end, not before it.
 bool AtEndOfInput(const InputFile& input);

@@ -5,6 +5,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
+#include "input/piece_scanner.h"
 #include "input/string_routines.h"
 
 namespace pfx {
@@ -77,7 +78,7 @@ void ParseLine(std::string_view line) {
   }
 }
 
-void ReadPrefixFile(InputFile& input) {
+void ReadPrefixFileByPieces(InputFile& input) {
   // One line buffer for the whole file, so memory does not grow with the
   // number of lines.
   LinePiece line;
@@ -87,6 +88,10 @@ void ReadPrefixFile(InputFile& input) {
     const std::string_view content(line.text, line.length);
     ParseLine(content.substr(0, content.find_first_of(kContentEnds)));
   }
+}
+
+void ReadPrefixFile(InputFile& input) {
+  ScanPieces(input, ParseLine);
 }
 
 }  // namespace pfx

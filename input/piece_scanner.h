@@ -1,0 +1,18 @@
+// The fast way through the input: each byte looked at once, and only the
+// line pieces that hold a keyword handed on.
+#pragma once
+
+#include <string_view>
+
+#include "input/line_reader.h"
+
+namespace pfx {
+
+// Reads `input` to its end in line pieces exactly as ReadLinePiece cuts
+// them, counting each in LineCount, and calls `match` with the content of
+// every piece (the bytes before its first ";", "#" or NUL) that holds one
+// of the keyword map's keywords. Pieces without a keyword are counted and
+// skipped: matching them would find nothing.
+void ScanPieces(InputFile& input, void (*match)(std::string_view content));
+
+}  // namespace pfx
