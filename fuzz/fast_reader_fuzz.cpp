@@ -1,0 +1,89 @@
+// Feeds the same bytes through the fast reader (ReadPrefixFile) and the
+// plain one it must equal (ReadPrefixFileByPieces), and stops at the first
+// difference in stored values, warnings, line count or the end of the run.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/diagnostics.h"
+#include "input/keyword_map.h"
+#include "input/prefix_reader.h"
+
+namespace {
+
+// Thrown in place of ending the process: a fatal input ends one case.
+struct RunEnded {
+  int status;
+};
+
+void ThrowRunEnded(int status) {
+  throw RunEnded{status};
+}
+
+struct Outcome {
+  std::vector<std::vector<std::string>> values;
+  long long lines = 0;
+  int status = -1;  // -1: the reading came to its end
+  std::string warnings;
+};
+
+// Standard error goes to a memory file while a reader runs.
+int WarningsFile() {
+  static const int fd = memfd_create("warnings", 0);
+  return fd;
+}
+
+Outcome Read(void (*reader)(pfx::InputFile&), std::string_view bytes) {
+  Outcome outcome;
+  const int memory = WarningsFile();
+  if (memory < 0 || ftruncate(memory, 0) != 0 ||
+      lseek(memory, 0, SEEK_SET) != 0) {
+    std::abort();
+  }
+  const int saved = dup(2);
+  dup2(memory, 2);
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromText(bytes);
+  try {
+    reader(input);
+  } catch (const RunEnded& ended) {
+    outcome.status = ended.status;
+  }
+  dup2(saved, 2);
+  close(saved);
+  const off_t size = lseek(memory, 0, SEEK_CUR);
+  outcome.warnings.resize(static_cast<std::size_t>(size));
+  if (size > 0 && pread(memory, outcome.warnings.data(),
+                        outcome.warnings.size(), 0) != size) {
+    std::abort();
+  }
+  outcome.lines = pfx::LineCount;
+  for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
+    std::vector<std::string>& list = outcome.values.emplace_back();
+    for (int i = 0; i < entry.count; ++i) {
+      list.emplace_back(
+          pfx::ValueText(entry.values[static_cast<std::size_t>(i)]));
+    }
+  }
+  return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  pfx::EndRunHook = ThrowRunEnded;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Outcome fast = Read(pfx::ReadPrefixFile, bytes);
+  const Outcome plain = Read(pfx::ReadPrefixFileByPieces, bytes);
+  if (fast.values != plain.values || fast.lines != plain.lines ||
+      fast.status != plain.status || fast.warnings != plain.warnings) {
+    std::abort();
+  }
+  return 0;
+}
