@@ -110,6 +110,11 @@ std::uint32_t GatherLanes(Lanes lanes) {
       ((lanes & 0x8080808080808080) * 0x0002040810204081) >> 56);
 }
 
+// The lane masks of a chunk's two words as one 16-bit mask.
+std::uint32_t Gather16(Lanes low, Lanes high) {
+  return (low | high) == 0 ? 0 : GatherLanes(low) | GatherLanes(high) << 8;
+}
+
 constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
   std::array<std::uint8_t, 256> counts{};
   for (int i = 0; i < 256; ++i) {
@@ -172,8 +177,8 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
   // across refills of the input block; `text` has room in front of it and
   // behind it for whole words written at an offset. The rest lives in
   // locals, which stores into `text` cannot touch.
-  char room[8 + kPieceLength + 16];
-  char* const text = room + 8;
+  char room[16 + kPieceLength + 16];
+  char* const text = room + 16;
   std::size_t stored = 0;  // bytes of the piece, its line feed included
   std::size_t length = 0;  // content bytes in `text`
   bool cut = false;        // the content has ended at a cut
@@ -299,61 +304,95 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
     }
   };
 
-  // Sixteen bytes at once, when they can only be counted: no upper-case
-  // letter in the content of any piece (so no keyword ends there), no
-  // 80-byte piece end among them, and no keyword found before. What such
-  // bytes leave of content needs no keeping: a later keyword of the same
-  // piece is matched the same without the bytes before it.
-  const auto bulk = [&](std::uint32_t line_feeds, std::uint32_t returns,
-                        std::uint32_t cuts, std::uint32_t upper) {
+  // Sixteen bytes at once, when they can only be counted: no keyword ends
+  // among them, no 80-byte piece ends among them, and no keyword was found
+  // before. What such bytes leave of content needs no keeping unless a run
+  // of letters goes on past them: a later keyword of the same piece is
+  // matched the same without the bytes before it. The masks have one bit
+  // a lane, the first byte lowest.
+  const auto bulk = [&](const unsigned char* q, std::uint32_t line_feeds,
+                        std::uint32_t returns, std::uint32_t cuts,
+                        std::uint32_t upper) {
     if (keyword) {
       return false;
     }
-    if (line_feeds == 0) {
-      const std::uint32_t first_cut =
-          cuts != 0 ? (1u << std::countr_zero(cuts)) - 1 : 0xFFFF;
-      const std::uint32_t content = cut ? 0 : first_cut;
-      const int n = 16 - CountBits(returns);
-      if ((upper & content) != 0 ||
-          stored + static_cast<std::size_t>(n) >= kPieceLength) {
-        return false;
+    const int first = line_feeds != 0 ? std::countr_zero(line_feeds) : 15;
+    const std::uint32_t first_segment = (2u << first) - 1;
+    const std::size_t first_count =
+        static_cast<std::size_t>(CountBits(first_segment & ~returns));
+    if (line_feeds != 0 ? stored + first_count > kPieceLength
+                        : stored + first_count >= kPieceLength) {
+      return false;
+    }
+    // The content lanes, those before the first cut of their piece, are
+    // only needed where there are letters.
+    std::uint32_t content = 0;
+    int trailing_run = 0;  // letters that end the chunk's content
+    if (upper != 0) {
+      std::uint32_t rest = line_feeds;
+      int begin = 0;
+      bool after_cut = cut;
+      while (begin < 16) {
+        const int last = rest != 0 ? std::countr_zero(rest) : 15;
+        const std::uint32_t segment = ((2u << last) - 1) & ~((1u << begin) - 1);
+        const std::uint32_t segment_cuts = cuts & segment;
+        if (!after_cut) {
+          content |=
+              segment_cuts != 0
+                  ? segment & ((1u << std::countr_zero(segment_cuts)) - 1)
+                  : segment;
+        }
+        rest &= rest - 1;
+        begin = last + 1;
+        after_cut = false;
       }
-      stored += static_cast<std::size_t>(n);
+      const std::uint32_t letters = upper & content;
+      if (letters != 0) {
+        // A carriage return inside content could join letters that the
+        // masks see apart.
+        if ((returns & content & ~(line_feeds >> 1)) != 0) {
+          return false;
+        }
+        // Letters up to the last lane go on into the next chunk: they are
+        // kept, unless they fill it.
+        trailing_run = std::countl_zero(~(letters << 16));
+        if (trailing_run == 16) {
+          return false;
+        }
+        const int carried = run < 8 ? run : 8;
+        std::uint32_t runs = (letters << 8) | ((0xFFu << (8 - carried)) & 0xFF);
+        const std::uint32_t all = runs;
+        for (int k = 1; k < tables.shortest; ++k) {
+          runs &= all << k;
+        }
+        WordMasks low;
+        WordMasks high;
+        MaskLastLetters(tables, q, low, high);
+        const std::uint32_t last_letters =
+            GatherLanes(low.last_letter) | GatherLanes(high.last_letter) << 8;
+        if (((runs >> 8) & last_letters) != 0) {
+          return false;
+        }
+      }
+    } else if (line_feeds == 0 && !cut) {
+      content = cuts != 0 ? (1u << std::countr_zero(cuts)) - 1 : 0xFFFF;
+    }
+    const auto keep_trailing_run = [&] {
+      if (trailing_run > 0) {
+        std::memcpy(text + trailing_run - 16, q, 16);
+        length = static_cast<std::size_t>(trailing_run);
+        run = trailing_run;
+      }
+    };
+    if (line_feeds == 0) {
+      stored += first_count;
       if ((content & ~returns) != 0) {
         length = 0;
         run = 0;
+        keep_trailing_run();
       }
       cut = cut || cuts != 0;
       return true;
-    }
-    const int first = std::countr_zero(line_feeds);
-    const std::uint32_t first_segment = (2u << first) - 1;
-    if (stored + static_cast<std::size_t>(CountBits(first_segment & ~returns)) >
-        kPieceLength) {
-      return false;
-    }
-    if (upper != 0) {
-      // Every upper-case letter must follow a cut in its own line.
-      std::uint32_t covered = 0;
-      std::uint32_t rest = line_feeds;
-      int start = 0;
-      bool after_cut = cut;
-      while (start < 16) {
-        const int last = rest != 0 ? std::countr_zero(rest) : 15;
-        const std::uint32_t segment = ((2u << last) - 1) & ~((1u << start) - 1);
-        const std::uint32_t segment_cuts = cuts & segment;
-        if (after_cut) {
-          covered |= segment;
-        } else if (segment_cuts != 0) {
-          covered |= segment & ~((1u << std::countr_zero(segment_cuts)) - 1);
-        }
-        rest &= rest - 1;
-        start = last + 1;
-        after_cut = false;
-      }
-      if ((upper & ~covered) != 0) {
-        return false;
-      }
     }
     const int last = 31 - std::countl_zero(line_feeds);
     const std::uint32_t trailing = 0xFFFF & ~((2u << last) - 1);
@@ -361,6 +400,7 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
     stored = static_cast<std::size_t>(CountBits(trailing & ~returns));
     length = 0;
     run = 0;
+    keep_trailing_run();
     cut = (cuts & trailing) != 0;
     return true;
   };
@@ -378,11 +418,22 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
       WordMasks low;
       WordMasks high;
       MaskSixteen(p, low, high);
-      if (bulk(GatherLanes(low.line_feed) | GatherLanes(high.line_feed) << 8,
-               GatherLanes(low.carriage_return) |
-                   GatherLanes(high.carriage_return) << 8,
-               GatherLanes(low.cut) | GatherLanes(high.cut) << 8,
-               GatherLanes(low.upper) | GatherLanes(high.upper) << 8)) {
+      // Most chunks hold no line end at all: inside a comment they are
+      // only counted, and so is content without letters.
+      const Lanes quiet_after_cut = low.line_feed | high.line_feed |
+                                    low.carriage_return | high.carriage_return;
+      if (!keyword && stored + 16 < kPieceLength && quiet_after_cut == 0 &&
+          (cut || (low.cut | high.cut | low.upper | high.upper) == 0)) {
+        stored += 16;
+        if (!cut) {
+          length = 0;
+          run = 0;
+        }
+        continue;
+      }
+      if (bulk(p, Gather16(low.line_feed, high.line_feed),
+               Gather16(low.carriage_return, high.carriage_return),
+               Gather16(low.cut, high.cut), Gather16(low.upper, high.upper))) {
         continue;
       }
       MaskLastLetters(tables, p, low, high);
