@@ -359,19 +359,41 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
         if (trailing_run == 16) {
           return false;
         }
+        // The runs as long as the shortest keyword, the letters carried in
+        // from before the chunk standing in the eight bits below lane 0.
         const int carried = run < 8 ? run : 8;
-        std::uint32_t runs = (letters << 8) | ((0xFFu << (8 - carried)) & 0xFF);
-        const std::uint32_t all = runs;
+        const std::uint32_t all =
+            (letters << 8) | ((0xFFu << (8 - carried)) & 0xFF);
+        std::uint32_t runs = all;
         for (int k = 1; k < tables.shortest; ++k) {
           runs &= all << k;
         }
         WordMasks low;
         WordMasks high;
         MaskLastLetters(tables, q, low, high);
-        const std::uint32_t last_letters =
-            GatherLanes(low.last_letter) | GatherLanes(high.last_letter) << 8;
-        if (((runs >> 8) & last_letters) != 0) {
-          return false;
+        std::uint32_t ends = (runs >> 8) & (GatherLanes(low.last_letter) |
+                                            GatherLanes(high.last_letter) << 8);
+        // Where a run could end in a keyword, look: a real one is left to
+        // the word path, which keeps it.
+        while (ends != 0) {
+          const int lane = std::countr_zero(ends);
+          ends &= ends - 1;
+          const int available = std::countl_zero(~(all << (23 - lane)));
+          for (std::size_t i = 0; i < tables.keyword_count; ++i) {
+            const std::string_view keyword = tables.keywords[i];
+            const int size = static_cast<int>(keyword.size());
+            bool same = size <= available;
+            for (int k = 0; k < size && same; ++k) {
+              const int at = lane - size + 1 + k;
+              const char c =
+                  at >= 0 ? static_cast<char>(q[at])
+                          : text[static_cast<std::ptrdiff_t>(length) + at];
+              same = c == keyword[static_cast<std::size_t>(k)];
+            }
+            if (same) {
+              return false;
+            }
+          }
         }
       }
     } else if (line_feeds == 0 && !cut) {
