@@ -320,18 +320,35 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
     const std::uint32_t first_segment = (2u << first) - 1;
     const std::size_t first_count =
         static_cast<std::size_t>(CountBits(first_segment & ~returns));
+    // Lanes already used up by a comment's piece that ends at 80 bytes.
+    std::uint32_t consumed = 0;
     if (line_feeds != 0 ? stored + first_count > kPieceLength
                         : stored + first_count >= kPieceLength) {
-      return false;
+      if (!cut) {
+        return false;
+      }
+      // The piece ends at its 80th byte; what follows starts a piece of
+      // its own, which the rest of the step treats as the current one.
+      std::uint32_t counted = ~returns & 0xFFFF;
+      for (std::size_t i = stored + 1; i < kPieceLength; ++i) {
+        counted &= counted - 1;
+      }
+      consumed = (2u << std::countr_zero(counted)) - 1;
+      upper &= ~consumed;
+      cuts &= ~consumed;
     }
+    // Nothing of the piece changes before the step is sure to succeed.
+    const bool split = consumed != 0;
+    const bool was_cut = cut && !split;
+    const int carried_run = split ? 0 : run;
     // The content lanes, those before the first cut of their piece, are
     // only needed where there are letters.
     std::uint32_t content = 0;
     int trailing_run = 0;  // letters that end the chunk's content
     if (upper != 0) {
       std::uint32_t rest = line_feeds;
-      int begin = 0;
-      bool after_cut = cut;
+      int begin = std::countr_one(consumed);
+      bool after_cut = was_cut;
       while (begin < 16) {
         const int last = rest != 0 ? std::countr_zero(rest) : 15;
         const std::uint32_t segment = ((2u << last) - 1) & ~((1u << begin) - 1);
@@ -361,7 +378,7 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
         }
         // The runs as long as the shortest keyword, the letters carried in
         // from before the chunk standing in the eight bits below lane 0.
-        const int carried = run < 8 ? run : 8;
+        const int carried = carried_run < 8 ? carried_run : 8;
         const std::uint32_t all =
             (letters << 8) | ((0xFFu << (8 - carried)) & 0xFF);
         std::uint32_t runs = all;
@@ -397,7 +414,8 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
         }
       }
     } else if (line_feeds == 0 && !cut) {
-      content = cuts != 0 ? (1u << std::countr_zero(cuts)) - 1 : 0xFFFF;
+      content =
+          (cuts != 0 ? (1u << std::countr_zero(cuts)) - 1 : 0xFFFF) & ~consumed;
     }
     const auto keep_trailing_run = [&] {
       if (trailing_run > 0) {
@@ -406,6 +424,16 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
         run = trailing_run;
       }
     };
+    if (split) {
+      ++LineCount;
+      // Wraps below zero on purpose: adding the count of the first segment
+      // then leaves only what follows the split.
+      stored = std::size_t{0} -
+               static_cast<std::size_t>(CountBits(consumed & ~returns));
+      cut = false;
+      length = 0;
+      run = 0;
+    }
     if (line_feeds == 0) {
       stored += first_count;
       if ((content & ~returns) != 0) {

@@ -206,3 +206,53 @@ TEST(ReadPrefixFileDeathTest, FullListEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Reading {
+  std::vector<std::vector<std::string>> lists;
+  long long lines;
+  std::string warnings;
+};
+
+Reading ReadWith(void (*reader)(pfx::InputFile&), const std::string& text) {
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromText(text);
+  testing::internal::CaptureStderr();
+  reader(input);
+  Reading reading{{}, pfx::LineCount, testing::internal::GetCapturedStderr()};
+  for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
+    reading.lists.push_back(pfx_test::StoredValues(entry));
+  }
+  return reading;
+}
+
+// The fast reader must do exactly what the plain one does, wherever a
+// keyword, a line end, a carriage return or a cut falls against the
+// sixteen-byte steps it reads in.
+TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
+  const std::vector<std::string> lines = {
+      "BADNUM 555-1234\r\n",
+      "x BAD\rNUM 5551234\r\n",
+      "; comment with BADNUM 5551234 after the cut\r\n",
+      "BADNIM 5551234 PREFIZ 555 THISCOT 212 BADNU\r\n",
+      "APPCODE 800 BADPFXX 976 PFXTYP\r\n",
+      "#" + std::string(79, 'c') + "BADCOD 212\r\n",
+      ";" + std::string(90, 'C') + "PREFIX 5-5\r\n",
+      std::string(78, 'x') + "\r\r\r\nBADCOD 212",
+      "BADNUMBADNUM 1\r\n\r\nPREFIX\r\n",
+  };
+  for (std::size_t offset = 0; offset < 32; ++offset) {
+    for (const std::string& line : lines) {
+      SCOPED_TRACE(testing::Message() << offset << ": " << line);
+      const std::string text = std::string(offset, 'p') + "\n" + line + line;
+      const Reading fast = ReadWith(pfx::ReadPrefixFile, text);
+      const Reading plain = ReadWith(pfx::ReadPrefixFileByPieces, text);
+      EXPECT_EQ(fast.lists, plain.lists);
+      EXPECT_EQ(fast.lines, plain.lines);
+      EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
+    }
+  }
+}
+
+}  // namespace
