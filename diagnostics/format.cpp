@@ -43,18 +43,19 @@ unsigned DivideBy10(std::uint64_t& value) {
   return remainder;
 }
 
-struct Spec {
+// How one conversion is to be laid out: its flags, width and precision.
+struct Field {
   bool left = false;
   bool zero = false;
   int width = 0;
   int precision = -1;
 };
 
-void PutField(Sink& sink, const Spec& spec, const char* text, int length,
+void PutField(Sink& sink, const Field& field, const char* text, int length,
               bool numeric) {
-  const int pad = spec.width > length ? spec.width - length : 0;
-  if (!spec.left) {
-    const bool zeros = spec.zero && numeric;
+  const int pad = field.width > length ? field.width - length : 0;
+  if (!field.left) {
+    const bool zeros = field.zero && numeric;
     if (zeros && length > 0 && text[0] == '-') {
       Put(sink, '-');
       ++text;
@@ -65,12 +66,12 @@ void PutField(Sink& sink, const Spec& spec, const char* text, int length,
   for (int i = 0; i < length; ++i) {
     Put(sink, text[i]);
   }
-  if (spec.left) {
+  if (field.left) {
     PutRepeated(sink, ' ', pad);
   }
 }
 
-void PutNumber(Sink& sink, const Spec& spec, std::uint64_t magnitude,
+void PutNumber(Sink& sink, const Field& field, std::uint64_t magnitude,
                bool negative) {
   char digits[24];
   int at = sizeof digits;
@@ -80,7 +81,8 @@ void PutNumber(Sink& sink, const Spec& spec, std::uint64_t magnitude,
   if (negative) {
     digits[--at] = '-';
   }
-  PutField(sink, spec, digits + at, static_cast<int>(sizeof digits) - at, true);
+  PutField(sink, field, digits + at, static_cast<int>(sizeof digits) - at,
+           true);
 }
 
 int ReadNumber(const char*& p) {
@@ -105,33 +107,33 @@ int FormatText(char* buffer, std::size_t size, const char* format,
       continue;
     }
     ++p;
-    Spec spec;
+    Field field;
     for (;; ++p) {
       if (*p == '-') {
-        spec.left = true;
+        field.left = true;
       } else if (*p == '0') {
-        spec.zero = true;
+        field.zero = true;
       } else {
         break;
       }
     }
     if (*p == '*') {
-      spec.width = va_arg(ap, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = -spec.width;
+      field.width = va_arg(ap, int);
+      if (field.width < 0) {
+        field.left = true;
+        field.width = -field.width;
       }
       ++p;
     } else {
-      spec.width = ReadNumber(p);
+      field.width = ReadNumber(p);
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
-        spec.precision = va_arg(ap, int);
+        field.precision = va_arg(ap, int);
         ++p;
       } else {
-        spec.precision = ReadNumber(p);
+        field.precision = ReadNumber(p);
       }
     }
     int longs = 0;
@@ -154,7 +156,7 @@ int FormatText(char* buffer, std::size_t size, const char* format,
       case 'c': {
         const char c = static_cast<char>(va_arg(ap, int));
         ok = longs == 0 && !size_type;
-        PutField(sink, spec, &c, 1, false);
+        PutField(sink, field, &c, 1, false);
         break;
       }
       case 's': {
@@ -168,10 +170,10 @@ int FormatText(char* buffer, std::size_t size, const char* format,
         }
         int length = 0;
         while (text[length] != '\0' &&
-               (spec.precision < 0 || length < spec.precision)) {
+               (field.precision < 0 || length < field.precision)) {
           ++length;
         }
-        PutField(sink, spec, text, length, false);
+        PutField(sink, field, text, length, false);
         break;
       }
       case 'd':
@@ -185,7 +187,7 @@ int FormatText(char* buffer, std::size_t size, const char* format,
         const std::uint64_t magnitude =
             negative ? 0 - static_cast<std::uint64_t>(value)
                      : static_cast<std::uint64_t>(value);
-        PutNumber(sink, spec, magnitude, negative);
+        PutNumber(sink, field, magnitude, negative);
         break;
       }
       case 'u': {
@@ -194,7 +196,7 @@ int FormatText(char* buffer, std::size_t size, const char* format,
                                         ? va_arg(ap, unsigned long long)
                                     : longs == 1 ? va_arg(ap, unsigned long)
                                                  : va_arg(ap, unsigned);
-        PutNumber(sink, spec, value, false);
+        PutNumber(sink, field, value, false);
         break;
       }
       default:

@@ -3,6 +3,8 @@
 // implements them in its own platform file.
 #pragma once
 
+#include <span>
+
 #include "platform/platform.h"
 
 namespace pfx {
@@ -35,11 +37,12 @@ void SyncDirectory(const char* directory);
 // Removes the file `path`. Safe to call from a signal handler.
 void RemoveFile(const char* path);
 
-// From now on an interrupting signal (Ctrl-C, a hang-up, a termination)
-// calls `cleanup`, which must be safe in a signal handler, and then ends
-// the run as the signal would have; and a write past a file-size limit
-// fails instead of ending the run.
-void InstallInterruptCleanup(void (*cleanup)());
+// The signals that interrupt a run: Ctrl-C, a hang-up, a termination.
+std::span<const int> InterruptSignals();
+
+// Makes a write past a file-size limit fail instead of ending the run,
+// where the system would end it.
+void LetWritesFailPastSizeLimit();
 
 // Holds interrupting signals off until ReleaseInterrupts, so that a
 // handler never sees a half-made state.

@@ -3,6 +3,7 @@
 // written beside its target and renamed over it once it is complete.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,6 +109,15 @@ void RemovePendingFromHandler() {
   }
 }
 
+extern "C" void RemovePendingAndRaise(int signal_number) {
+  RemovePendingFromHandler();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// From now on the end of the run, by any path, removes the unfinished
+// output; an interrupting signal removes it and then ends the run as it
+// would have.
 void InstallCleanup() {
   static bool installed = false;
   if (installed) {
@@ -115,7 +125,10 @@ void InstallCleanup() {
   }
   installed = true;
   std::atexit(RemovePending);
-  InstallInterruptCleanup(RemovePendingFromHandler);
+  for (const int signal_number : InterruptSignals()) {
+    std::signal(signal_number, RemovePendingAndRaise);
+  }
+  LetWritesFailPastSizeLimit();
 }
 
 // Creates the temporary file beside `target` under the first free name of
@@ -150,6 +163,11 @@ std::string DirectoryOf(const std::string& target) {
 }
 
 }  // namespace
+
+std::span<char> InputBlock() {
+  static std::array<char, std::size_t{256} * 1024> block;
+  return block;
+}
 
 Handle OpenInput(const char* name) {
   return OpenForReading(FindName(name).c_str());

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdio>
 
-#include <array>
 #include <ctime>
 
 #include "platform/hosted.h"
@@ -19,16 +18,7 @@ namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void (*g_cleanup)() = nullptr;
 sigset_t g_previous_mask;
-
-extern "C" void CleanUpAndRaise(int signal_number) {
-  if (g_cleanup != nullptr) {
-    g_cleanup();
-  }
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
 
 // Errors that say the file system cannot hold an attribute at all, as on
 // FAT disks and SMB shares, rather than that setting it went wrong.
@@ -75,11 +65,6 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
       return static_cast<long>(got);
     }
   }
-}
-
-std::span<char> InputBlock() {
-  static std::array<char, std::size_t{256} * 1024> block;
-  return block;
 }
 
 Handle OpenForReading(const char* path) {
@@ -133,11 +118,11 @@ void RemoveFile(const char* path) {
   (void)unlink(path);
 }
 
-void InstallInterruptCleanup(void (*cleanup)()) {
-  g_cleanup = cleanup;
-  for (int signal_number : kInterrupts) {
-    std::signal(signal_number, CleanUpAndRaise);
-  }
+std::span<const int> InterruptSignals() {
+  return kInterrupts;
+}
+
+void LetWritesFailPastSizeLimit() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 

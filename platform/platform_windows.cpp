@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include <array>
 #include <ctime>
 
 #include "platform/hosted.h"
@@ -18,16 +17,6 @@ namespace pfx {
 namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGBREAK};
-
-void (*g_cleanup)() = nullptr;
-
-extern "C" void CleanUpAndRaise(int signal_number) {
-  if (g_cleanup != nullptr) {
-    g_cleanup();
-  }
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
 
 }  // namespace
 
@@ -57,11 +46,6 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   const unsigned chunk =
       count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
   return _read(handle, bytes, chunk);
-}
-
-std::span<char> InputBlock() {
-  static std::array<char, std::size_t{256} * 1024> block;
-  return block;
 }
 
 Handle OpenForReading(const char* path) {
@@ -103,11 +87,12 @@ void RemoveFile(const char* path) {
   (void)_unlink(path);
 }
 
-void InstallInterruptCleanup(void (*cleanup)()) {
-  g_cleanup = cleanup;
-  for (int signal_number : kInterrupts) {
-    std::signal(signal_number, CleanUpAndRaise);
-  }
+std::span<const int> InterruptSignals() {
+  return kInterrupts;
+}
+
+void LetWritesFailPastSizeLimit() {
+  // Windows has no file-size limit signal.
 }
 
 void HoldInterrupts() {
