@@ -41,6 +41,27 @@ bool RefillInput(InputFile& input) {
   return input.length > 0;
 }
 
+bool RefillInputKeeping(InputFile& input, std::size_t keep) {
+  const char* const kept = input.data + input.length - keep;
+  if (input.handle == kNoHandle || input.ctrlZ) {
+    input.data = kept;
+    input.position = keep;
+    input.length = keep;
+    return false;
+  }
+  std::memmove(input.block.data(), kept, keep);
+  const long got = ReadSome(input.handle, input.block.data() + keep,
+                            input.block.size() - keep);
+  input.data = input.block.data();
+  input.position = keep;
+  input.length = keep + (got > 0 ? static_cast<std::size_t>(got) : 0);
+  if (got < 0) {
+    input.readError = true;
+  }
+  StopAtCtrlZ(input);
+  return input.length > keep;
+}
+
 InputFile InputFromHandle(Handle handle) {
   InputFile input;
   input.handle = handle;

@@ -44,6 +44,12 @@ InputFile InputFromText(std::string_view text);
 // the end of the file, a Ctrl-Z or a read error.
 bool RefillInput(InputFile& input);
 
+// Like RefillInput, but the last `keep` bytes of the data at hand stay at
+// hand in front of what is read: afterwards they are the first `keep`
+// bytes of the data, and the position is just past them. False when no
+// byte followed them. `keep` is at most half the size of the input block.
+bool RefillInputKeeping(InputFile& input, std::size_t keep);
+
 // True once a read has found the end of the data. Like the C library's end
 // of file, it is set by the read that finds the end, not before it.
 bool AtEndOfInput(const InputFile& input);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "input/byte_masks.h"
 #include "input/keyword_map.h"
 
 namespace pfx {
@@ -20,11 +21,31 @@ constexpr bool IsUpper(unsigned char c) {
 struct Tables {
   std::array<std::string_view, kKeywordCount> keywords;  // each once
   std::size_t keyword_count = 0;
-  std::array<unsigned char, kKeywordCount> last_letters{};
-  std::size_t last_letter_count = 0;
   std::array<bool, 256> is_last_letter{};
   int shortest = 64;
+  int longest = 0;
+  // Each keyword as the last bytes of an 8-byte word, and the mask of
+  // those bytes; `window` masks the bytes of the longest.
+  std::array<ByteMask, kKeywordCount> tails{};
+  std::array<ByteMask, kKeywordCount> tail_masks{};
+  ByteMask window = 0;
 };
+
+// `bytes` as the last bytes of an 8-byte word, the rest NUL. Of a longer
+// text only its last eight bytes are taken: matching those is still a
+// reason to look closer.
+ByteMask WordTail(std::string_view bytes) {
+  unsigned char word[sizeof(ByteMask)] = {};
+  const std::size_t size =
+      bytes.size() < sizeof word ? bytes.size() : sizeof word;
+  std::memcpy(word + sizeof word - size, bytes.data() + bytes.size() - size,
+              size);
+  ByteMask tail;
+  std::memcpy(&tail, word, sizeof tail);
+  return tail;
+}
+
+constexpr std::string_view kAllSet("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
 
 // Built from the keyword map, so that the scanner and the matcher can
 // never disagree about what a keyword is.
@@ -39,15 +60,17 @@ Tables MakeTables() {
     if (known) {
       continue;
     }
+    tables.tails[tables.keyword_count] = WordTail(keyword);
+    tables.tail_masks[tables.keyword_count] =
+        WordTail(kAllSet.substr(0, keyword.size()));
     tables.keywords[tables.keyword_count++] = keyword;
     const int length = static_cast<int>(keyword.size());
     tables.shortest = length < tables.shortest ? length : tables.shortest;
-    const auto last = static_cast<unsigned char>(keyword.back());
-    if (!tables.is_last_letter[last]) {
-      tables.is_last_letter[last] = true;
-      tables.last_letters[tables.last_letter_count++] = last;
-    }
+    tables.longest = length > tables.longest ? length : tables.longest;
+    tables.is_last_letter[static_cast<unsigned char>(keyword.back())] = true;
   }
+  tables.window =
+      WordTail(kAllSet.substr(0, static_cast<std::size_t>(tables.longest)));
   return tables;
 }
 
@@ -66,438 +89,338 @@ bool EndsWithKeyword(const Tables& tables, const char* text, std::size_t length,
   return false;
 }
 
-// Lane masks of an 8-byte word: 0xFF in each byte that is flagged, the
-// first byte lowest.
-using Lanes = std::uint64_t;
+// Bit arithmetic on masks. Counting goes in 32-bit halves where the
+// machine's words are that wide: a 386 has no wider multiplication, and the
+// DOS program no library to call for one.
+constexpr bool kWideWords = sizeof(std::size_t) >= 8;
 
-constexpr Lanes LanesFrom(int lane) {
-  return lane >= 8 ? 0 : ~Lanes{0} << (8 * lane);
+template <typename Word>
+int CountWordBits(Word bits) {
+  constexpr auto kOnes = static_cast<Word>(~Word{0} / 255);
+  bits -= (bits >> 1) & static_cast<Word>(kOnes * 0x55);
+  bits = (bits & static_cast<Word>(kOnes * 0x33)) +
+         ((bits >> 2) & static_cast<Word>(kOnes * 0x33));
+  bits = (bits + (bits >> 4)) & static_cast<Word>(kOnes * 0x0F);
+  return static_cast<int>(static_cast<Word>(bits * kOnes) >>
+                          (8 * sizeof(Word) - 8));
 }
 
-constexpr Lanes LanesBelow(int lane) {
-  return lane >= 8 ? ~Lanes{0} : ~(~Lanes{0} << (8 * lane));
-}
-
-// The first and the last flagged lane of a mask that has one, found in
-// 32-bit halves: a 386 has bit scans of that width, and no library to
-// call for wider ones.
-int FirstLane(Lanes lanes) {
-  const auto low = static_cast<std::uint32_t>(lanes);
-  return low != 0
-             ? std::countr_zero(low) / 8
-             : 4 + std::countr_zero(static_cast<std::uint32_t>(lanes >> 32)) /
-                       8;
-}
-
-int LastLane(Lanes lanes) {
-  const auto high = static_cast<std::uint32_t>(lanes >> 32);
-  return high != 0
-             ? 7 - std::countl_zero(high) / 8
-             : 3 - std::countl_zero(static_cast<std::uint32_t>(lanes)) / 8;
-}
-
-// How many lanes are flagged: a multiplication adds up the low bits of the
-// eight bytes in the top byte, with no popcount instruction needed.
-int CountLanes(Lanes lanes) {
-  constexpr Lanes kOnes = 0x0101010101010101;
-  return static_cast<int>(((lanes & kOnes) * kOnes) >> 56);
-}
-
-// One bit a lane, the first lane lowest: a lane mask gathered into a byte
-// by one multiplication that collects the top bit of every byte.
-std::uint32_t GatherLanes(Lanes lanes) {
-  return static_cast<std::uint32_t>(
-      ((lanes & 0x8080808080808080) * 0x0002040810204081) >> 56);
-}
-
-// The lane masks of a chunk's two words as one 16-bit mask.
-std::uint32_t Gather16(Lanes low, Lanes high) {
-  return (low | high) == 0 ? 0 : GatherLanes(low) | GatherLanes(high) << 8;
-}
-
-constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
-  std::array<std::uint8_t, 256> counts{};
-  for (int i = 0; i < 256; ++i) {
-    counts[i] = static_cast<std::uint8_t>((i & 1) + counts[i / 2]);
+int CountBits(ByteMask mask) {
+  if constexpr (kWideWords) {
+    return CountWordBits(mask);
+  } else {
+    return CountWordBits(static_cast<std::uint32_t>(mask)) +
+           CountWordBits(static_cast<std::uint32_t>(mask >> 32));
   }
-  return counts;
-}();
-
-// The set bits of a 16-bit mask.
-int CountBits(std::uint32_t bits) {
-  return kBitCounts[bits & 0xFF] + kBitCounts[(bits >> 8) & 0xFF];
 }
 
-// Sixteen bytes at a time, compared all at once where the machine can.
-using Block16 = unsigned char __attribute__((vector_size(16)));
+// The lowest and the highest set bit of a mask that has one.
+int FirstBit(ByteMask mask) {
+  if constexpr (kWideWords) {
+    return std::countr_zero(mask);
+  }
+  const auto low = static_cast<std::uint32_t>(mask);
+  return low != 0
+             ? std::countr_zero(low)
+             : 32 + std::countr_zero(static_cast<std::uint32_t>(mask >> 32));
+}
 
-struct WordMasks {
-  Lanes line_feed, carriage_return, cut, upper, last_letter;
+int LastBit(ByteMask mask) {
+  if constexpr (kWideWords) {
+    return 63 - std::countl_zero(mask);
+  }
+  const auto high = static_cast<std::uint32_t>(mask >> 32);
+  return high != 0 ? 63 - std::countl_zero(high)
+                   : 31 - std::countl_zero(static_cast<std::uint32_t>(mask));
+}
+
+// The bits below bit `bit`, which may be 0 to 64.
+ByteMask Below(int bit) {
+  return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
+}
+
+// The position of kept byte number `n`, counted from 0 at the first, of
+// bytes whose carriage returns are `returns`; there are more than `n`.
+int NthKept(ByteMask returns, int n) {
+  // Each return at or before the guess moves it on by one.
+  int at = n;
+  for (;;) {
+    const int skipped = CountBits(returns & Below(at + 1));
+    if (n + skipped == at) {
+      return at;
+    }
+    at = n + skipped;
+  }
+}
+
+// Where the reader is. A piece is read in one of two ways:
+// - fast, 64 bytes at a time, while nothing in it can hold a keyword; its
+//   bytes stay in the input from `piece_start` on, so that it can still be
+//   read the exact way from there if a keyword turns up;
+// - exact, byte by byte, keeping its content, once it may hold a keyword.
+struct Scan {
+  const Tables* tables;
+  MaskFunction mask_bytes;
+  void (*match)(std::string_view content);
+  bool exact = false;
+  // Both ways: the piece so far.
+  std::size_t stored = 0;  // bytes of the piece, its line feed included
+  bool cut = false;        // the content has ended at a cut
+  // Fast: where the piece began, and the letters and carriage returns of
+  // the 64 bytes before the next ones, which a run of letters may go on.
+  const unsigned char* piece_start = nullptr;
+  ByteMask letters_before = 0;
+  // Exact: the content and what is known of it.
+  char text[kPieceLength + 1];
+  std::size_t length = 0;  // content bytes in `text`
+  bool keyword = false;    // the content holds a keyword
+  int run = 0;             // upper-case letters that end the content
 };
 
-void SplitMask(const Block16& mask, Lanes& low, Lanes& high) {
-  Lanes words[2];
-  std::memcpy(words, &mask, sizeof words);
-  low = words[0];
-  high = words[1];
+const Tables& KeywordTables() {
+  static const Tables tables = MakeTables();
+  return tables;
 }
 
-// The masks of the two words of the 16 bytes at `p`, all but the last
-// letters, which only the word path needs.
-void MaskSixteen(const unsigned char* p, WordMasks& low, WordMasks& high) {
-  Block16 v;
-  std::memcpy(&v, p, sizeof v);
-  const Block16 line_feed = v == '\n';
-  const Block16 carriage_return = v == '\r';
-  const Block16 cut = (v == ';') | (v == '#') | (v == 0);
-  const Block16 upper = (v >= 'A') & (v <= 'Z');
-  SplitMask(line_feed, low.line_feed, high.line_feed);
-  SplitMask(carriage_return, low.carriage_return, high.carriage_return);
-  SplitMask(cut, low.cut, high.cut);
-  SplitMask(upper, low.upper, high.upper);
+// Starts a piece, to be read fast from `start`.
+void StartPiece(Scan& scan, const unsigned char* start) {
+  scan.exact = false;
+  scan.stored = 0;
+  scan.cut = false;
+  scan.piece_start = start;
+  scan.letters_before = 0;
 }
 
-// Adds the masks of the keywords' last letters.
-void MaskLastLetters(const Tables& tables, const unsigned char* p,
-                     WordMasks& low, WordMasks& high) {
-  Block16 v;
-  std::memcpy(&v, p, sizeof v);
-  Block16 last = {};
-  for (std::size_t i = 0; i < tables.last_letter_count; ++i) {
-    last |= v == tables.last_letters[i];
+// Reads the current piece again from its start, the exact way.
+const unsigned char* ReadExactly(Scan& scan) {
+  scan.exact = true;
+  scan.stored = 0;
+  scan.cut = false;
+  scan.length = 0;
+  scan.keyword = false;
+  scan.run = 0;
+  return scan.piece_start;
+}
+
+void EndPiece(Scan& scan) {
+  ++LineCount;
+  if (scan.exact && scan.keyword) {
+    scan.match({scan.text, scan.length});
   }
-  SplitMask(last, low.last_letter, high.last_letter);
 }
+
+// One byte, the exact way. True when it ends the piece.
+bool Step(Scan& scan, unsigned char c) {
+  if (c == '\r') {
+    return false;  // dropped, and no letter run is broken by it
+  }
+  ++scan.stored;
+  if (c == '\n') {
+    if (!scan.cut) {
+      scan.text[scan.length++] = '\n';
+    }
+    return true;
+  }
+  if (!scan.cut) {
+    if (c == ';' || c == '#' || c == 0) {
+      scan.cut = true;
+    } else {
+      const Tables& tables = *scan.tables;
+      scan.text[scan.length++] = static_cast<char>(c);
+      scan.run = IsUpper(c) ? scan.run + 1 : 0;
+      if (!scan.keyword && scan.run >= tables.shortest &&
+          tables.is_last_letter[c]) {
+        scan.keyword =
+            EndsWithKeyword(tables, scan.text, scan.length, scan.run);
+      }
+    }
+  }
+  return scan.stored == kPieceLength;
+}
+
+// Reads the exact way up to `end` or the end of the piece, whichever comes
+// first, and returns where it stopped. After the end of the piece the next
+// one is read fast.
+const unsigned char* StepExactly(Scan& scan, const unsigned char* p,
+                                 const unsigned char* end) {
+  while (p < end) {
+    if (Step(scan, *p++)) {
+      EndPiece(scan);
+      StartPiece(scan, p);
+      break;
+    }
+  }
+  return p;
+}
+
+// True unless it is sure that no keyword ends at `last` in the piece that
+// starts at `start`. `last` is an upper-case letter of the content.
+bool MayEndKeyword(const Tables& tables, const unsigned char* start,
+                   const unsigned char* last) {
+  // The eight bytes that end at `last` as one word, those before the piece
+  // as NUL, which no keyword holds.
+  ByteMask word;
+  const auto before = static_cast<std::size_t>(last - start) + 1;
+  if (before >= sizeof word) {
+    std::memcpy(&word, last + 1 - sizeof word, sizeof word);
+  } else {
+    unsigned char bytes[sizeof word] = {};
+    std::memcpy(bytes + sizeof word - before, start, before);
+    std::memcpy(&word, bytes, sizeof word);
+  }
+  // A carriage return is dropped from the piece, so the letters around it
+  // meet: only the exact way can tell what they spell.
+  constexpr ByteMask kOnes = ~ByteMask{0} / 255;
+  const ByteMask others = (word ^ kOnes * '\r') | ~tables.window;
+  if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
+    return true;
+  }
+  for (std::size_t i = 0; i < tables.keyword_count; ++i) {
+    if ((word & tables.tail_masks[i]) == tables.tails[i]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reads the 64 bytes at `p` fast, and returns where reading goes on: at
+// the end of them, or at the start of a piece among them, or before them,
+// that holds a keyword and is to be read the exact way.
+const unsigned char* ScanBlock(Scan& scan, const unsigned char* p) {
+  const Tables& tables = *scan.tables;
+  const ByteMasks masks = scan.mask_bytes(p);
+  const ByteMask returns = masks.carriage_return;
+  // Pieces end at line feeds, and at the 80th byte kept of a piece that
+  // has no line feed before it; carriage returns are neither stored nor
+  // counted. Only the piece going on from earlier bytes can reach 80 bytes
+  // here: a piece that starts among these bytes is shorter.
+  ByteMask ends = masks.line_feed;
+  const int first_feed = ends != 0 ? FirstBit(ends) : 64;
+  if (scan.stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
+    const ByteMask returns_before = returns & Below(first_feed);
+    const int kept_before =
+        first_feed - (returns_before != 0 ? CountBits(returns_before) : 0);
+    if (scan.stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
+      ends |= ByteMask{1} << NthKept(
+                  returns, static_cast<int>(kPieceLength - scan.stored) - 1);
+    }
+  }
+  // The comment bytes: from the first cut of a piece to the piece's end.
+  // Adding the cuts to the complement of the fresh starts sends a carry
+  // from each cut up to the next start, flipping every bit on the way.
+  const ByteMask starts = ends << 1 | (scan.piece_start == p ? ByteMask{1} : 0);
+  const ByteMask fresh = ~(starts & ~masks.cut);
+  const ByteMask sum = fresh + masks.cut + (scan.cut ? 1 : 0);
+  const ByteMask comment = ((sum ^ fresh) | masks.cut) & fresh;
+
+  // A keyword can only end at one of its last letters, in content, after
+  // as many letters as the shortest keyword has; carriage returns are
+  // taken as letters, since a dropped one joins the letters around it.
+  const ByteMask letters = masks.upper | returns;
+  ByteMask candidates = masks.upper & ~comment;
+  if (candidates != 0) {
+    for (int k = 1; k < tables.shortest; ++k) {
+      candidates &= letters << k | scan.letters_before >> (64 - k);
+    }
+  }
+  scan.letters_before = letters;
+  while (candidates != 0) {
+    const int bit = FirstBit(candidates);
+    candidates &= candidates - 1;
+    if (!tables.is_last_letter[p[bit]]) {
+      continue;
+    }
+    const ByteMask ends_before = ends & Below(bit);
+    const unsigned char* const start =
+        ends_before != 0 ? p + LastBit(ends_before) + 1 : scan.piece_start;
+    if (MayEndKeyword(tables, start, p + bit)) {
+      LineCount += CountBits(ends_before);
+      scan.piece_start = start;
+      return ReadExactly(scan);
+    }
+  }
+
+  if (ends == 0) {
+    scan.stored += static_cast<std::size_t>(
+        kMaskedBytes - (returns != 0 ? CountBits(returns) : 0));
+    scan.cut = (comment >> 63) != 0;
+    return p + kMaskedBytes;
+  }
+  LineCount += CountBits(ends);
+  const int last_end = LastBit(ends);
+  const ByteMask returns_after = returns & ~Below(last_end + 1);
+  scan.piece_start = p + last_end + 1;
+  scan.stored = static_cast<std::size_t>(
+      63 - last_end - (returns_after != 0 ? CountBits(returns_after) : 0));
+  scan.cut = last_end < 63 && (comment >> 63) != 0;
+  return p + kMaskedBytes;
+}
+
+// Bytes of an unfinished piece kept in the input block across a refill, so
+// that the piece can still be read again the exact way. Only a piece with
+// hundreds of carriage returns is longer; it is read the exact way at once.
+constexpr std::size_t kMostKept = 512;
 
 }  // namespace
 
 void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
-  static const Tables tables = MakeTables();
-  // The piece being read. Its content bytes are kept, so that it may run
-  // across refills of the input block; `text` has room in front of it and
-  // behind it for whole words written at an offset. The rest lives in
-  // locals, which stores into `text` cannot touch.
-  char room[16 + kPieceLength + 16];
-  char* const text = room + 16;
-  std::size_t stored = 0;  // bytes of the piece, its line feed included
-  std::size_t length = 0;  // content bytes in `text`
-  bool cut = false;        // the content has ended at a cut
-  bool keyword = false;    // the content holds a keyword
-  int run = 0;             // upper-case letters that end the content
-
-  const auto end_piece = [&] {
-    ++LineCount;
-    if (keyword) {
-      match({text, length});
-    }
-    stored = 0;
-    length = 0;
-    cut = false;
-    keyword = false;
-    run = 0;
+  Scan scan;
+  scan.tables = &KeywordTables();
+  scan.mask_bytes = MaskFunctions().front();
+  scan.match = match;
+  const auto at = [&input](std::size_t offset) {
+    return reinterpret_cast<const unsigned char*>(input.data) + offset;
   };
-  // One byte, the plain way.
-  const auto step = [&](unsigned char c) {
-    if (c == '\r') {
-      return;  // dropped, and no letter run is broken by it
-    }
-    ++stored;
-    if (c == '\n') {
-      if (!cut) {
-        text[length++] = '\n';
-      }
-      end_piece();
-      return;
-    }
-    if (!cut) {
-      if (c == ';' || c == '#' || c == 0) {
-        cut = true;
-      } else {
-        text[length++] = static_cast<char>(c);
-        run = IsUpper(c) ? run + 1 : 0;
-        if (!keyword && run >= tables.shortest && tables.is_last_letter[c]) {
-          keyword = EndsWithKeyword(tables, text, length, run);
-        }
-      }
-    }
-    if (stored == kPieceLength) {
-      end_piece();
-    }
-  };
-  // One word of 8 bytes, a segment (up to and including a line feed) at a
-  // time; byte by byte only where a segment holds a carriage return other
-  // than that of a CR LF line end, follows a keyword already found, or
-  // would pass the end of an 80-byte piece.
-  const auto word = [&](const unsigned char* q, const WordMasks& m) {
-    int a = 0;
-    while (a < 8) {
-      const Lanes line_feeds = m.line_feed & LanesFrom(a);
-      const int b = line_feeds != 0 ? FirstLane(line_feeds) + 1 : 8;
-      const Lanes segment = LanesFrom(a) & LanesBelow(b);
-      const Lanes returns = m.carriage_return & segment;
-      // Carriage returns are neither stored nor counted.
-      const int n = b - a - CountLanes(returns);
-      if (keyword || stored + static_cast<std::size_t>(n) > kPieceLength) {
-        for (; a < 8; ++a) {
-          step(q[a]);
-        }
-        return;
-      }
-      if (!cut) {
-        const Lanes cuts = m.cut & segment;
-        const int c = cuts != 0 ? FirstLane(cuts) : b;
-        const Lanes content = segment & LanesBelow(c);
-        const bool line_end_return =
-            line_feeds != 0 && c == b && b >= a + 2 &&
-            (returns & content) == Lanes{0xFF} << (8 * (b - 2));
-        if ((returns & content) != 0 && !line_end_return) {
-          for (; a < b; ++a) {
-            step(q[a]);
-          }
-          continue;
-        }
-        // The whole word lands in `text`, so that its content lanes [a, c)
-        // follow what the piece holds; the rest is overwritten later.
-        std::memcpy(text + length - a, q, 8);
-        const std::size_t start = length;
-        length += static_cast<std::size_t>(c - a);
-        if (line_end_return) {
-          text[length - 2] = '\n';
-          --length;
-        }
-        const Lanes upper = m.upper & content;
-        if (upper != 0) {
-          // Lanes whose letter ends a run as long as the shortest keyword;
-          // the run may have begun in earlier bytes of the content.
-          const Lanes before =
-              run >= 8 ? ~Lanes{0}
-                       : (run == 0 ? 0 : ~Lanes{0} << (64 - 8 * run));
-          Lanes ends = upper;
-          for (int k = 1; k < tables.shortest && ends != 0; ++k) {
-            ends &= (upper << (8 * k)) | (before >> (64 - 8 * k));
-          }
-          ends &= m.last_letter;
-          while (ends != 0 && !keyword) {
-            const int lane = FirstLane(ends);
-            ends &= ~(Lanes{0xFF} << (8 * lane));
-            const std::size_t end =
-                start + static_cast<std::size_t>(lane - a) + 1;
-            const Lanes breaks = ~upper & LanesBelow(lane + 1) & LanesFrom(a);
-            const int letters =
-                breaks == 0 ? run + (lane - a + 1) : lane - LastLane(breaks);
-            keyword = EndsWithKeyword(tables, text, end, letters);
-          }
-        }
-        if (cuts != 0) {
-          cut = true;
-          run = 0;
-        } else if (c > a) {
-          const Lanes breaks = ~upper & content;
-          run = breaks == 0 ? run + (c - a) : (c - 1) - LastLane(breaks);
-        }
-      }
-      stored += static_cast<std::size_t>(n);
-      if (line_feeds != 0 || stored == kPieceLength) {
-        end_piece();
-      }
-      a = b;
-    }
-  };
-
-  // Sixteen bytes at once, when they can only be counted: no keyword ends
-  // among them, no 80-byte piece ends among them, and no keyword was found
-  // before. What such bytes leave of content needs no keeping unless a run
-  // of letters goes on past them: a later keyword of the same piece is
-  // matched the same without the bytes before it. The masks have one bit
-  // a lane, the first byte lowest.
-  const auto bulk = [&](const unsigned char* q, std::uint32_t line_feeds,
-                        std::uint32_t returns, std::uint32_t cuts,
-                        std::uint32_t upper) {
-    if (keyword) {
-      return false;
-    }
-    const int first = line_feeds != 0 ? std::countr_zero(line_feeds) : 15;
-    const std::uint32_t first_segment = (2u << first) - 1;
-    const std::size_t first_count =
-        static_cast<std::size_t>(CountBits(first_segment & ~returns));
-    // Lanes already used up by a comment's piece that ends at 80 bytes.
-    std::uint32_t consumed = 0;
-    if (line_feeds != 0 ? stored + first_count > kPieceLength
-                        : stored + first_count >= kPieceLength) {
-      if (!cut) {
-        return false;
-      }
-      // The piece ends at its 80th byte; what follows starts a piece of
-      // its own, which the rest of the step treats as the current one.
-      std::uint32_t counted = ~returns & 0xFFFF;
-      for (std::size_t i = stored + 1; i < kPieceLength; ++i) {
-        counted &= counted - 1;
-      }
-      consumed = (2u << std::countr_zero(counted)) - 1;
-      upper &= ~consumed;
-      cuts &= ~consumed;
-    }
-    // Nothing of the piece changes before the step is sure to succeed.
-    const bool split = consumed != 0;
-    const bool was_cut = cut && !split;
-    const int carried_run = split ? 0 : run;
-    // The content lanes, those before the first cut of their piece, are
-    // only needed where there are letters.
-    std::uint32_t content = 0;
-    int trailing_run = 0;  // letters that end the chunk's content
-    if (upper != 0) {
-      std::uint32_t rest = line_feeds;
-      int begin = std::countr_one(consumed);
-      bool after_cut = was_cut;
-      while (begin < 16) {
-        const int last = rest != 0 ? std::countr_zero(rest) : 15;
-        const std::uint32_t segment = ((2u << last) - 1) & ~((1u << begin) - 1);
-        const std::uint32_t segment_cuts = cuts & segment;
-        if (!after_cut) {
-          content |=
-              segment_cuts != 0
-                  ? segment & ((1u << std::countr_zero(segment_cuts)) - 1)
-                  : segment;
-        }
-        rest &= rest - 1;
-        begin = last + 1;
-        after_cut = false;
-      }
-      const std::uint32_t letters = upper & content;
-      if (letters != 0) {
-        // A carriage return inside content could join letters that the
-        // masks see apart.
-        if ((returns & content & ~(line_feeds >> 1)) != 0) {
-          return false;
-        }
-        // Letters up to the last lane go on into the next chunk: they are
-        // kept, unless they fill it.
-        trailing_run = std::countl_zero(~(letters << 16));
-        if (trailing_run == 16) {
-          return false;
-        }
-        // The runs as long as the shortest keyword, the letters carried in
-        // from before the chunk standing in the eight bits below lane 0.
-        const int carried = carried_run < 8 ? carried_run : 8;
-        const std::uint32_t all =
-            (letters << 8) | ((0xFFu << (8 - carried)) & 0xFF);
-        std::uint32_t runs = all;
-        for (int k = 1; k < tables.shortest; ++k) {
-          runs &= all << k;
-        }
-        WordMasks low;
-        WordMasks high;
-        MaskLastLetters(tables, q, low, high);
-        std::uint32_t ends = (runs >> 8) & (GatherLanes(low.last_letter) |
-                                            GatherLanes(high.last_letter) << 8);
-        // Where a run could end in a keyword, look: a real one is left to
-        // the word path, which keeps it.
-        while (ends != 0) {
-          const int lane = std::countr_zero(ends);
-          ends &= ends - 1;
-          const int available = std::countl_zero(~(all << (23 - lane)));
-          for (std::size_t i = 0; i < tables.keyword_count; ++i) {
-            const std::string_view keyword = tables.keywords[i];
-            const int size = static_cast<int>(keyword.size());
-            bool same = size <= available;
-            for (int k = 0; k < size && same; ++k) {
-              const int at = lane - size + 1 + k;
-              const char c =
-                  at >= 0 ? static_cast<char>(q[at])
-                          : text[static_cast<std::ptrdiff_t>(length) + at];
-              same = c == keyword[static_cast<std::size_t>(k)];
-            }
-            if (same) {
-              return false;
-            }
-          }
-        }
-      }
-    } else if (line_feeds == 0 && !cut) {
-      content =
-          (cuts != 0 ? (1u << std::countr_zero(cuts)) - 1 : 0xFFFF) & ~consumed;
-    }
-    const auto keep_trailing_run = [&] {
-      if (trailing_run > 0) {
-        std::memcpy(text + trailing_run - 16, q, 16);
-        length = static_cast<std::size_t>(trailing_run);
-        run = trailing_run;
-      }
-    };
-    if (split) {
-      ++LineCount;
-      // Wraps below zero on purpose: adding the count of the first segment
-      // then leaves only what follows the split.
-      stored = std::size_t{0} -
-               static_cast<std::size_t>(CountBits(consumed & ~returns));
-      cut = false;
-      length = 0;
-      run = 0;
-    }
-    if (line_feeds == 0) {
-      stored += first_count;
-      if ((content & ~returns) != 0) {
-        length = 0;
-        run = 0;
-        keep_trailing_run();
-      }
-      cut = cut || cuts != 0;
-      return true;
-    }
-    const int last = 31 - std::countl_zero(line_feeds);
-    const std::uint32_t trailing = 0xFFFF & ~((2u << last) - 1);
-    LineCount += CountBits(line_feeds);
-    stored = static_cast<std::size_t>(CountBits(trailing & ~returns));
-    length = 0;
-    run = 0;
-    keep_trailing_run();
-    cut = (cuts & trailing) != 0;
-    return true;
-  };
-
+  const std::size_t most_kept =
+      input.block.size() / 2 < kMostKept ? input.block.size() / 2 : kMostKept;
+  const unsigned char* p = at(input.position);
+  const unsigned char* end = at(input.length);
+  StartPiece(scan, p);
   for (;;) {
-    if (input.position == input.length && !RefillInput(input)) {
-      input.atEnd = true;
+    for (;;) {
+      if (scan.exact) {
+        p = StepExactly(scan, p, end);
+        if (p == end) {
+          break;
+        }
+      } else if (end - p >= kMaskedBytes) {
+        p = ScanBlock(scan, p);
+      } else if (static_cast<std::size_t>(end - scan.piece_start) > most_kept) {
+        p = ReadExactly(scan);
+      } else {
+        break;
+      }
+    }
+    // A piece read fast stays at hand from its start.
+    const unsigned char* const keep_from = scan.exact ? end : scan.piece_start;
+    const auto offset = static_cast<std::size_t>(p - keep_from);
+    const bool more =
+        RefillInputKeeping(input, static_cast<std::size_t>(end - keep_from));
+    if (!scan.exact) {
+      scan.piece_start = at(0);
+    }
+    p = at(offset);
+    end = at(input.length);
+    if (!more) {
       break;
     }
-    const auto* p =
-        reinterpret_cast<const unsigned char*>(input.data) + input.position;
-    const auto* const end =
-        reinterpret_cast<const unsigned char*>(input.data) + input.length;
-    for (; end - p >= 16; p += 16) {
-      WordMasks low;
-      WordMasks high;
-      MaskSixteen(p, low, high);
-      // Most chunks hold no line end at all: inside a comment they are
-      // only counted, and so is content without letters.
-      const Lanes quiet_after_cut = low.line_feed | high.line_feed |
-                                    low.carriage_return | high.carriage_return;
-      if (!keyword && stored + 16 < kPieceLength && quiet_after_cut == 0 &&
-          (cut || (low.cut | high.cut | low.upper | high.upper) == 0)) {
-        stored += 16;
-        if (!cut) {
-          length = 0;
-          run = 0;
-        }
-        continue;
+  }
+  // The data has ended: the rest is read the exact way, the unfinished
+  // piece from its start.
+  input.position = input.length;
+  input.atEnd = true;
+  while (p < end || !scan.exact) {
+    if (!scan.exact) {
+      p = ReadExactly(scan);
+      if (p == end) {
+        break;
       }
-      if (bulk(p, Gather16(low.line_feed, high.line_feed),
-               Gather16(low.carriage_return, high.carriage_return),
-               Gather16(low.cut, high.cut), Gather16(low.upper, high.upper))) {
-        continue;
-      }
-      MaskLastLetters(tables, p, low, high);
-      word(p, low);
-      word(p + 8, high);
     }
-    for (; p < end; ++p) {
-      step(*p);
-    }
-    input.position = input.length;
+    p = StepExactly(scan, p, end);
   }
   // The last piece: whatever was read after the last line end, or, when
   // the data ended with one, the empty read that finds the end.
-  end_piece();
+  EndPiece(scan);
 }
 
 }  // namespace pfx

@@ -1,0 +1,32 @@
+// The bytes of the input that the reader cares about, found 64 at a time:
+// one bit a byte, the first byte lowest. Processors differ in how fast they
+// can find them, so each kind has a file of its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace pfx {
+
+using ByteMask = std::uint64_t;
+
+inline constexpr int kMaskedBytes = 64;
+
+struct ByteMasks {
+  ByteMask line_feed;        // "\n"
+  ByteMask carriage_return;  // "\r"
+  ByteMask cut;              // ";", "#" or NUL
+  ByteMask upper;            // "A" to "Z"
+};
+
+// Finds the masks of the kMaskedBytes bytes at `bytes`.
+using MaskFunction = ByteMasks (*)(const unsigned char* bytes);
+
+// A byte at a time, on any processor.
+ByteMasks MaskBytesPortable(const unsigned char* bytes);
+
+// Every way of finding the masks that this build has and this processor
+// runs, the fastest first. Never empty.
+std::span<const MaskFunction> MaskFunctions();
+
+}  // namespace pfx
