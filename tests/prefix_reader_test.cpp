@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -215,9 +218,7 @@ struct Reading {
   std::string warnings;
 };
 
-Reading ReadWith(void (*reader)(pfx::InputFile&), const std::string& text) {
-  pfx::ResetKeywordMap();
-  pfx::InputFile input = pfx::InputFromText(text);
+Reading Collect(void (*reader)(pfx::InputFile&), pfx::InputFile& input) {
   testing::internal::CaptureStderr();
   reader(input);
   Reading reading{{}, pfx::LineCount, testing::internal::GetCapturedStderr()};
@@ -227,9 +228,38 @@ Reading ReadWith(void (*reader)(pfx::InputFile&), const std::string& text) {
   return reading;
 }
 
+Reading ReadWith(void (*reader)(pfx::InputFile&), const std::string& text) {
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromText(text);
+  return Collect(reader, input);
+}
+
+// Reads `text` from a file through an input block of `block_size` bytes,
+// so that pieces run across many refills.
+Reading ReadThroughFile(const std::string& text, std::size_t block_size) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr ||
+      std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+      std::fflush(file) != 0) {
+    ADD_FAILURE() << "no temporary file";
+    return {};
+  }
+  const int fd = dup(fileno(file));
+  lseek(fd, 0, SEEK_SET);
+  std::vector<char> block(block_size);
+  pfx::ResetKeywordMap();
+  pfx::InputFile input = pfx::InputFromHandle(fd);
+  input.block = block;
+  input.data = block.data();
+  Reading reading = Collect(pfx::ReadPrefixFile, input);
+  close(fd);
+  std::fclose(file);
+  return reading;
+}
+
 // The fast reader must do exactly what the plain one does, wherever a
 // keyword, a line end, a carriage return or a cut falls against the
-// sixteen-byte steps it reads in.
+// 64-byte blocks it reads in, and against the refills of its input block.
 TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
   const std::vector<std::string> lines = {
       "BADNUM 555-1234\r\n",
@@ -241,16 +271,27 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
       ";" + std::string(90, 'C') + "PREFIX 5-5\r\n",
       std::string(78, 'x') + "\r\r\r\nBADCOD 212",
       "BADNUMBADNUM 1\r\n\r\nPREFIX\r\n",
+      "ab\r\rcd" + std::string(70, 'y') + "\rPREFIX 555\r\n",
+      std::string(74, 'y') + "BADNUM 1\r\n",
+      std::string(600, '\r') + "BAD\rPFX 212\r\n" + std::string(600, '\r'),
+      "x" + std::string(700, '\r') + "\n" + std::string(200, 'z') +
+          "BADPFX 9\n",
   };
-  for (std::size_t offset = 0; offset < 32; ++offset) {
+  for (std::size_t offset = 0; offset < 70; ++offset) {
     for (const std::string& line : lines) {
       SCOPED_TRACE(testing::Message() << offset << ": " << line);
       const std::string text = std::string(offset, 'p') + "\n" + line + line;
-      const Reading fast = ReadWith(pfx::ReadPrefixFile, text);
       const Reading plain = ReadWith(pfx::ReadPrefixFileByPieces, text);
+      const Reading fast = ReadWith(pfx::ReadPrefixFile, text);
       EXPECT_EQ(fast.lists, plain.lists);
       EXPECT_EQ(fast.lines, plain.lines);
       EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
+      for (const std::size_t block_size : {150, 1100}) {
+        const Reading file = ReadThroughFile(text, block_size);
+        EXPECT_EQ(file.lists, plain.lists) << block_size;
+        EXPECT_EQ(file.lines, plain.lines) << block_size;
+        EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, file.warnings));
+      }
     }
   }
 }

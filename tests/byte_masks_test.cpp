@@ -1,0 +1,61 @@
+#include "input/byte_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+// What each byte is, asked one byte at a time.
+pfx::ByteMasks Expected(const unsigned char* bytes) {
+  pfx::ByteMasks masks{};
+  for (int i = 0; i < pfx::kMaskedBytes; ++i) {
+    const unsigned char c = bytes[i];
+    const pfx::ByteMask bit = pfx::ByteMask{1} << i;
+    masks.line_feed |= c == '\n' ? bit : 0;
+    masks.carriage_return |= c == '\r' ? bit : 0;
+    masks.cut |= c == ';' || c == '#' || c == 0 ? bit : 0;
+    masks.upper |= c >= 'A' && c <= 'Z' ? bit : 0;
+  }
+  return masks;
+}
+
+// Every way this build has, on every byte value at every position, and on
+// random blocks heavy with the bytes that matter.
+TEST(MaskFunctions, FindTheSameBytesAsAPlainCheck) {
+  std::array<unsigned char, 64 + 256> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<unsigned char>(i * 7);
+  }
+  std::mt19937 random(1993);
+  const unsigned char interesting[] = {'\n', '\r', ';', '#', 0,    '@',  'A',
+                                       'Z',  '[',  'a', 'z', 0x80, 0xC1, 0xFF};
+  std::array<unsigned char, 64 * 64> mixed{};
+  for (unsigned char& c : mixed) {
+    c = random() % 2 != 0 ? interesting[random() % sizeof interesting]
+                          : static_cast<unsigned char>(random());
+  }
+  ASSERT_FALSE(pfx::MaskFunctions().empty());
+  for (const pfx::MaskFunction mask_bytes : pfx::MaskFunctions()) {
+    for (std::size_t at = 0; at + 64 <= bytes.size(); ++at) {
+      const pfx::ByteMasks got = mask_bytes(bytes.data() + at);
+      const pfx::ByteMasks want = Expected(bytes.data() + at);
+      ASSERT_EQ(got.line_feed, want.line_feed) << at;
+      ASSERT_EQ(got.carriage_return, want.carriage_return) << at;
+      ASSERT_EQ(got.cut, want.cut) << at;
+      ASSERT_EQ(got.upper, want.upper) << at;
+    }
+    for (std::size_t at = 0; at + 64 <= mixed.size(); at += 64) {
+      const pfx::ByteMasks got = mask_bytes(mixed.data() + at);
+      const pfx::ByteMasks want = Expected(mixed.data() + at);
+      ASSERT_EQ(got.line_feed, want.line_feed) << at;
+      ASSERT_EQ(got.carriage_return, want.carriage_return) << at;
+      ASSERT_EQ(got.cut, want.cut) << at;
+      ASSERT_EQ(got.upper, want.upper) << at;
+    }
+  }
+}
+
+}  // namespace
