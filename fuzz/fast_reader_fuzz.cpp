@@ -1,6 +1,8 @@
 // Feeds the same bytes through the fast reader (ReadPrefixFile) and the
 // plain one it must equal (ReadPrefixFileByPieces), and stops at the first
 // difference in stored values, warnings, line count or the end of the run.
+// The fast reader reads them twice: held in memory, and from a file through
+// a small input block, so that pieces run across refills.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,7 +40,22 @@ int WarningsFile() {
   return fd;
 }
 
-Outcome Read(void (*reader)(pfx::InputFile&), std::string_view bytes) {
+// A memory file holding `bytes`, read from its start.
+int InputFile(std::string_view bytes) {
+  static const int fd = memfd_create("input", 0);
+  if (fd < 0 || ftruncate(fd, 0) != 0 ||
+      pwrite(fd, bytes.data(), bytes.size(), 0) !=
+          static_cast<ssize_t>(bytes.size()) ||
+      lseek(fd, 0, SEEK_SET) != 0) {
+    std::abort();
+  }
+  return fd;
+}
+
+// Reads `bytes` with `reader`: from memory, or from a file through a block
+// of `block_size` bytes when that is not 0.
+Outcome Read(void (*reader)(pfx::InputFile&), std::string_view bytes,
+             std::size_t block_size = 0) {
   Outcome outcome;
   const int memory = WarningsFile();
   if (memory < 0 || ftruncate(memory, 0) != 0 ||
@@ -48,7 +65,13 @@ Outcome Read(void (*reader)(pfx::InputFile&), std::string_view bytes) {
   const int saved = dup(2);
   dup2(memory, 2);
   pfx::ResetKeywordMap();
+  std::vector<char> block(block_size);
   pfx::InputFile input = pfx::InputFromText(bytes);
+  if (block_size != 0) {
+    input = pfx::InputFromHandle(InputFile(bytes));
+    input.block = block;
+    input.data = block.data();
+  }
   try {
     reader(input);
   } catch (const RunEnded& ended) {
@@ -81,9 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const Outcome fast = Read(pfx::ReadPrefixFile, bytes);
   const Outcome plain = Read(pfx::ReadPrefixFileByPieces, bytes);
-  if (fast.values != plain.values || fast.lines != plain.lines ||
-      fast.status != plain.status || fast.warnings != plain.warnings) {
-    std::abort();
+  // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
+  const Outcome file = Read(pfx::ReadPrefixFile, bytes, 128 + size % 1024);
+  for (const Outcome* outcome : {&fast, &file}) {
+    if (outcome->values != plain.values || outcome->lines != plain.lines ||
+        outcome->status != plain.status ||
+        outcome->warnings != plain.warnings) {
+      std::abort();
+    }
   }
   return 0;
 }
