@@ -17,13 +17,22 @@ struct ByteMasks {
   ByteMask carriage_return;  // "\r"
   ByteMask cut;              // ";", "#" or NUL
   ByteMask upper;            // "A" to "Z"
+  ByteMask letter;           // one of the MaskLetters asked for
+};
+
+// Up to four bytes to flag in ByteMasks::letter; fewer are given by
+// repeating one of them.
+struct MaskLetters {
+  unsigned char letters[4];
 };
 
 // Finds the masks of the kMaskedBytes bytes at `bytes`.
-using MaskFunction = ByteMasks (*)(const unsigned char* bytes);
+using MaskFunction = ByteMasks (*)(const unsigned char* bytes,
+                                   const MaskLetters& letters);
 
 // A byte at a time, on any processor.
-ByteMasks MaskBytesPortable(const unsigned char* bytes);
+ByteMasks MaskBytesPortable(const unsigned char* bytes,
+                            const MaskLetters& letters);
 
 // Every way of finding the masks that this build has and this processor
 // runs, the fastest first. Never empty.

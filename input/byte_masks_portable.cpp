@@ -13,7 +13,10 @@ enum Kind : unsigned char {
   kCarriageReturn = 2,
   kCut = 4,
   kUpper = 8,
+  kLetter = 16,
 };
+
+constexpr int kKindCount = 5;
 
 constexpr std::array<unsigned char, 256> kKinds = [] {
   std::array<unsigned char, 256> kinds{};
@@ -29,10 +32,14 @@ constexpr std::array<unsigned char, 256> kKinds = [] {
 }();
 
 // Builds the masks in 32-bit halves, which a 386 handles in one register.
-void MaskHalf(const unsigned char* bytes, std::uint32_t (&half)[4]) {
+void MaskHalf(const unsigned char* bytes, const MaskLetters& letters,
+              std::uint32_t (&half)[kKindCount]) {
   for (int i = 31; i >= 0; --i) {
-    const unsigned kind = kKinds[bytes[i]];
-    for (int k = 0; k < 4; ++k) {
+    const unsigned char c = bytes[i];
+    const bool letter = c == letters.letters[0] || c == letters.letters[1] ||
+                        c == letters.letters[2] || c == letters.letters[3];
+    const unsigned kind = kKinds[c] | (letter ? kLetter : 0);
+    for (int k = 0; k < kKindCount; ++k) {
       half[k] = half[k] << 1 | ((kind >> k) & 1);
     }
   }
@@ -44,13 +51,14 @@ ByteMask Join(std::uint32_t low, std::uint32_t high) {
 
 }  // namespace
 
-ByteMasks MaskBytesPortable(const unsigned char* bytes) {
-  std::uint32_t low[4] = {};
-  std::uint32_t high[4] = {};
-  MaskHalf(bytes, low);
-  MaskHalf(bytes + 32, high);
+ByteMasks MaskBytesPortable(const unsigned char* bytes,
+                            const MaskLetters& letters) {
+  std::uint32_t low[kKindCount] = {};
+  std::uint32_t high[kKindCount] = {};
+  MaskHalf(bytes, letters, low);
+  MaskHalf(bytes + 32, letters, high);
   return {Join(low[0], high[0]), Join(low[1], high[1]), Join(low[2], high[2]),
-          Join(low[3], high[3])};
+          Join(low[3], high[3]), Join(low[4], high[4])};
 }
 
 }  // namespace pfx

@@ -14,7 +14,8 @@ namespace {
 constexpr char kToBottom = static_cast<char>(128 - 'A');
 constexpr char kPastZ = static_cast<char>(-128 + 26);
 
-ByteMasks MaskBytesSse2(const unsigned char* bytes) {
+ByteMasks MaskBytesSse2(const unsigned char* bytes,
+                        const MaskLetters& letters) {
   const __m128i line_feed = _mm_set1_epi8('\n');
   const __m128i carriage_return = _mm_set1_epi8('\r');
   const __m128i semicolon = _mm_set1_epi8(';');
@@ -22,6 +23,10 @@ ByteMasks MaskBytesSse2(const unsigned char* bytes) {
   const __m128i nul = _mm_setzero_si128();
   const __m128i to_bottom = _mm_set1_epi8(kToBottom);
   const __m128i past_z = _mm_set1_epi8(kPastZ);
+  __m128i letter[4];
+  for (int i = 0; i < 4; ++i) {
+    letter[i] = _mm_set1_epi8(static_cast<char>(letters.letters[i]));
+  }
   const auto gather = [](__m128i flags, int part) {
     return static_cast<ByteMask>(
                static_cast<std::uint16_t>(_mm_movemask_epi8(flags)))
@@ -39,6 +44,12 @@ ByteMasks MaskBytesSse2(const unsigned char* bytes) {
                         part);
     masks.upper |=
         gather(_mm_cmplt_epi8(_mm_add_epi8(v, to_bottom), past_z), part);
+    masks.letter |=
+        gather(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, letter[0]),
+                                         _mm_cmpeq_epi8(v, letter[1])),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, letter[2]),
+                                         _mm_cmpeq_epi8(v, letter[3]))),
+               part);
   }
   return masks;
 }
@@ -50,7 +61,7 @@ __attribute__((target("avx2"))) ByteMask Gather32(__m256i flags, int part) {
 }
 
 __attribute__((target("avx2"))) ByteMasks MaskBytesAvx2(
-    const unsigned char* bytes) {
+    const unsigned char* bytes, const MaskLetters& letters) {
   const __m256i line_feed = _mm256_set1_epi8('\n');
   const __m256i carriage_return = _mm256_set1_epi8('\r');
   const __m256i semicolon = _mm256_set1_epi8(';');
@@ -58,6 +69,10 @@ __attribute__((target("avx2"))) ByteMasks MaskBytesAvx2(
   const __m256i nul = _mm256_setzero_si256();
   const __m256i to_bottom = _mm256_set1_epi8(kToBottom);
   const __m256i past_z = _mm256_set1_epi8(kPastZ);
+  __m256i letter[4];
+  for (int i = 0; i < 4; ++i) {
+    letter[i] = _mm256_set1_epi8(static_cast<char>(letters.letters[i]));
+  }
   ByteMasks masks{};
   for (int part = 0; part < kMaskedBytes / 32; ++part) {
     const __m256i v =
@@ -72,6 +87,12 @@ __attribute__((target("avx2"))) ByteMasks MaskBytesAvx2(
         part);
     masks.upper |= Gather32(
         _mm256_cmpgt_epi8(past_z, _mm256_add_epi8(v, to_bottom)), part);
+    masks.letter |= Gather32(
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, letter[0]),
+                                        _mm256_cmpeq_epi8(v, letter[1])),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(v, letter[2]),
+                                        _mm256_cmpeq_epi8(v, letter[3]))),
+        part);
   }
   return masks;
 }

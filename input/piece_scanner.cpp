@@ -22,13 +22,20 @@ struct Tables {
   std::array<std::string_view, kKeywordCount> keywords;  // each once
   std::size_t keyword_count = 0;
   std::array<bool, 256> is_last_letter{};
+  // The last letters for the byte masks to flag, and the flags that a
+  // candidate must have: none when there are more than the masks can hold.
+  MaskLetters mask_letters{};
+  std::size_t mask_letter_count = 0;
+  bool letters_masked = true;
   int shortest = 64;
   int longest = 0;
+  int letters_checked = 0;  // letters of a run looked at: 6 at most
   // Each keyword as the last bytes of an 8-byte word, and the mask of
   // those bytes; `window` masks the bytes of the longest.
   std::array<ByteMask, kKeywordCount> tails{};
   std::array<ByteMask, kKeywordCount> tail_masks{};
   ByteMask window = 0;
+  std::array<ByteMask, 9> last_bytes{};  // masks of a word's last 0 to 8 bytes
 };
 
 // `bytes` as the last bytes of an 8-byte word, the rest NUL. Of a longer
@@ -67,7 +74,23 @@ Tables MakeTables() {
     const int length = static_cast<int>(keyword.size());
     tables.shortest = length < tables.shortest ? length : tables.shortest;
     tables.longest = length > tables.longest ? length : tables.longest;
-    tables.is_last_letter[static_cast<unsigned char>(keyword.back())] = true;
+    const auto last = static_cast<unsigned char>(keyword.back());
+    if (!tables.is_last_letter[last]) {
+      tables.is_last_letter[last] = true;
+      if (tables.mask_letter_count < std::size(tables.mask_letters.letters)) {
+        tables.mask_letters.letters[tables.mask_letter_count++] = last;
+      } else {
+        tables.letters_masked = false;
+      }
+    }
+  }
+  tables.letters_checked = tables.shortest < 6 ? tables.shortest : 6;
+  for (std::size_t i = tables.mask_letter_count;
+       i < std::size(tables.mask_letters.letters); ++i) {
+    tables.mask_letters.letters[i] = tables.mask_letters.letters[0];
+  }
+  for (std::size_t i = 0; i < tables.last_bytes.size(); ++i) {
+    tables.last_bytes[i] = WordTail(kAllSet.substr(0, i));
   }
   tables.window =
       WordTail(kAllSet.substr(0, static_cast<std::size_t>(tables.longest)));
@@ -169,6 +192,7 @@ struct Scan {
   // Fast: where the piece began, and the letters and carriage returns of
   // the 64 bytes before the next ones, which a run of letters may go on.
   const unsigned char* piece_start = nullptr;
+  const unsigned char* lowest = nullptr;  // the first byte of the data
   ByteMask letters_before = 0;
   // Exact: the content and what is known of it.
   char text[kPieceLength + 1];
@@ -254,15 +278,20 @@ const unsigned char* StepExactly(Scan& scan, const unsigned char* p,
 }
 
 // True unless it is sure that no keyword ends at `last` in the piece that
-// starts at `start`. `last` is an upper-case letter of the content.
-bool MayEndKeyword(const Tables& tables, const unsigned char* start,
-                   const unsigned char* last) {
+// starts at `start`. `last` is an upper-case letter of the content; the
+// bytes from `lowest` on may be read.
+bool MayEndKeyword(const Tables& tables, const unsigned char* lowest,
+                   const unsigned char* start, const unsigned char* last) {
   // The eight bytes that end at `last` as one word, those before the piece
-  // as NUL, which no keyword holds.
+  // as NUL, which no keyword holds. They are read in one piece wherever
+  // all eight are at hand.
   ByteMask word;
   const auto before = static_cast<std::size_t>(last - start) + 1;
-  if (before >= sizeof word) {
+  if (last + 1 - sizeof word >= lowest) {
     std::memcpy(&word, last + 1 - sizeof word, sizeof word);
+    if (before < sizeof word) {
+      word &= tables.last_bytes[before];
+    }
   } else {
     unsigned char bytes[sizeof word] = {};
     std::memcpy(bytes + sizeof word - before, start, before);
@@ -288,7 +317,7 @@ bool MayEndKeyword(const Tables& tables, const unsigned char* start,
 // that holds a keyword and is to be read the exact way.
 const unsigned char* ScanBlock(Scan& scan, const unsigned char* p) {
   const Tables& tables = *scan.tables;
-  const ByteMasks masks = scan.mask_bytes(p);
+  const ByteMasks masks = scan.mask_bytes(p, tables.mask_letters);
   const ByteMask returns = masks.carriage_return;
   // Pieces end at line feeds, and at the 80th byte kept of a piece that
   // has no line feed before it; carriage returns are neither stored nor
@@ -316,24 +345,46 @@ const unsigned char* ScanBlock(Scan& scan, const unsigned char* p) {
   // A keyword can only end at one of its last letters, in content, after
   // as many letters as the shortest keyword has; carriage returns are
   // taken as letters, since a dropped one joins the letters around it.
+  // Only the nearest six letters are checked, which leaves few.
   const ByteMask letters = masks.upper | returns;
-  ByteMask candidates = masks.upper & ~comment;
+  ByteMask candidates = masks.upper & ~comment &
+                        (tables.letters_masked ? masks.letter : ~ByteMask{0});
   if (candidates != 0) {
-    for (int k = 1; k < tables.shortest; ++k) {
-      candidates &= letters << k | scan.letters_before >> (64 - k);
+    const ByteMask before = scan.letters_before;
+    const auto letter_back = [letters, before](int k) {
+      return letters << k | before >> (64 - k);
+    };
+    switch (tables.letters_checked) {
+      case 6:
+        candidates &= letter_back(5);
+        [[fallthrough]];
+      case 5:
+        candidates &= letter_back(4);
+        [[fallthrough]];
+      case 4:
+        candidates &= letter_back(3);
+        [[fallthrough]];
+      case 3:
+        candidates &= letter_back(2);
+        [[fallthrough]];
+      case 2:
+        candidates &= letter_back(1);
+        break;
+      default:
+        break;
     }
   }
   scan.letters_before = letters;
   while (candidates != 0) {
     const int bit = FirstBit(candidates);
     candidates &= candidates - 1;
-    if (!tables.is_last_letter[p[bit]]) {
+    if (!tables.letters_masked && !tables.is_last_letter[p[bit]]) {
       continue;
     }
     const ByteMask ends_before = ends & Below(bit);
     const unsigned char* const start =
         ends_before != 0 ? p + LastBit(ends_before) + 1 : scan.piece_start;
-    if (MayEndKeyword(tables, start, p + bit)) {
+    if (MayEndKeyword(tables, scan.lowest, start, p + bit)) {
       LineCount += CountBits(ends_before);
       scan.piece_start = start;
       return ReadExactly(scan);
@@ -375,6 +426,7 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
       input.block.size() / 2 < kMostKept ? input.block.size() / 2 : kMostKept;
   const unsigned char* p = at(input.position);
   const unsigned char* end = at(input.length);
+  scan.lowest = at(0);
   StartPiece(scan, p);
   for (;;) {
     for (;;) {
@@ -399,6 +451,7 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content)) {
     if (!scan.exact) {
       scan.piece_start = at(0);
     }
+    scan.lowest = at(0);
     p = at(offset);
     end = at(input.length);
     if (!more) {

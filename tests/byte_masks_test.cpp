@@ -9,7 +9,8 @@
 namespace {
 
 // What each byte is, asked one byte at a time.
-pfx::ByteMasks Expected(const unsigned char* bytes) {
+pfx::ByteMasks Expected(const unsigned char* bytes,
+                        const pfx::MaskLetters& letters) {
   pfx::ByteMasks masks{};
   for (int i = 0; i < pfx::kMaskedBytes; ++i) {
     const unsigned char c = bytes[i];
@@ -18,6 +19,9 @@ pfx::ByteMasks Expected(const unsigned char* bytes) {
     masks.carriage_return |= c == '\r' ? bit : 0;
     masks.cut |= c == ';' || c == '#' || c == 0 ? bit : 0;
     masks.upper |= c >= 'A' && c <= 'Z' ? bit : 0;
+    for (const unsigned char letter : letters.letters) {
+      masks.letter |= c == letter ? bit : 0;
+    }
   }
   return masks;
 }
@@ -37,23 +41,22 @@ TEST(MaskFunctions, FindTheSameBytesAsAPlainCheck) {
     c = random() % 2 != 0 ? interesting[random() % sizeof interesting]
                           : static_cast<unsigned char>(random());
   }
+  const pfx::MaskLetters letters = {{'D', 'X', 0x80, 'D'}};
+  const auto check = [&letters](pfx::MaskFunction mask_bytes,
+                                const unsigned char* at) {
+    const pfx::ByteMasks got = mask_bytes(at, letters);
+    const pfx::ByteMasks want = Expected(at, letters);
+    return got.line_feed == want.line_feed &&
+           got.carriage_return == want.carriage_return && got.cut == want.cut &&
+           got.upper == want.upper && got.letter == want.letter;
+  };
   ASSERT_FALSE(pfx::MaskFunctions().empty());
   for (const pfx::MaskFunction mask_bytes : pfx::MaskFunctions()) {
     for (std::size_t at = 0; at + 64 <= bytes.size(); ++at) {
-      const pfx::ByteMasks got = mask_bytes(bytes.data() + at);
-      const pfx::ByteMasks want = Expected(bytes.data() + at);
-      ASSERT_EQ(got.line_feed, want.line_feed) << at;
-      ASSERT_EQ(got.carriage_return, want.carriage_return) << at;
-      ASSERT_EQ(got.cut, want.cut) << at;
-      ASSERT_EQ(got.upper, want.upper) << at;
+      ASSERT_TRUE(check(mask_bytes, bytes.data() + at)) << at;
     }
     for (std::size_t at = 0; at + 64 <= mixed.size(); at += 64) {
-      const pfx::ByteMasks got = mask_bytes(mixed.data() + at);
-      const pfx::ByteMasks want = Expected(mixed.data() + at);
-      ASSERT_EQ(got.line_feed, want.line_feed) << at;
-      ASSERT_EQ(got.carriage_return, want.carriage_return) << at;
-      ASSERT_EQ(got.cut, want.cut) << at;
-      ASSERT_EQ(got.upper, want.upper) << at;
+      ASSERT_TRUE(check(mask_bytes, mixed.data() + at)) << at;
     }
   }
 }
