@@ -1,6 +1,5 @@
 // The bytes of the input that the reader cares about, found 64 at a time:
-// one bit a byte, the first byte lowest. Processors differ in how fast they
-// can find them, so each kind has a file of its own.
+// one bit a byte, the first byte lowest.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +19,8 @@ struct ByteMasks {
   ByteMask letter;           // one of the MaskLetters asked for
 };
 
-// Up to four bytes to flag in ByteMasks::letter; fewer are given by
-// repeating one of them.
+// Four bytes to flag in ByteMasks::letter; fewer are given by repeating
+// one of them.
 struct MaskLetters {
   unsigned char letters[4];
 };
@@ -30,12 +29,8 @@ struct MaskLetters {
 using MaskFunction = ByteMasks (*)(const unsigned char* bytes,
                                    const MaskLetters& letters);
 
-// A byte at a time, on any processor.
-ByteMasks MaskBytesPortable(const unsigned char* bytes,
-                            const MaskLetters& letters);
-
 // Every way of finding the masks that this build has and this processor
-// runs, the fastest first. Never empty.
+// runs, in the order of BlockScanFunctions. Never empty.
 std::span<const MaskFunction> MaskFunctions();
 
 }  // namespace pfx

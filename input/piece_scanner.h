@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "input/block_scan.h"
 #include "input/line_reader.h"
 
 namespace pfx {
@@ -12,7 +13,12 @@ namespace pfx {
 // them, counting each in LineCount, and calls `match` with the content of
 // every piece (the bytes before its first ";", "#" or NUL) that holds one
 // of the keyword map's keywords. Pieces without a keyword are counted and
-// skipped: matching them would find nothing.
+// skipped: matching them would find nothing. Reads with the fastest of
+// BlockScanFunctions.
 void ScanPieces(InputFile& input, void (*match)(std::string_view content));
+
+// The same, reading with `scan_blocks`, one of BlockScanFunctions.
+void ScanPieces(InputFile& input, void (*match)(std::string_view content),
+                BlockScanFunction scan_blocks);
 
 }  // namespace pfx

@@ -10,6 +10,7 @@
 
 #include "byte_compare.h"
 #include "input/keyword_map.h"
+#include "input/piece_scanner.h"
 #include "stored_values.h"
 
 namespace {
@@ -218,7 +219,8 @@ struct Reading {
   std::string warnings;
 };
 
-Reading Collect(void (*reader)(pfx::InputFile&), pfx::InputFile& input) {
+template <typename Reader>
+Reading Collect(Reader reader, pfx::InputFile& input) {
   testing::internal::CaptureStderr();
   reader(input);
   Reading reading{{}, pfx::LineCount, testing::internal::GetCapturedStderr()};
@@ -228,15 +230,25 @@ Reading Collect(void (*reader)(pfx::InputFile&), pfx::InputFile& input) {
   return reading;
 }
 
-Reading ReadWith(void (*reader)(pfx::InputFile&), const std::string& text) {
+Reading ReadPlain(const std::string& text) {
   pfx::ResetKeywordMap();
   pfx::InputFile input = pfx::InputFromText(text);
-  return Collect(reader, input);
+  return Collect(pfx::ReadPrefixFileByPieces, input);
 }
 
-// Reads `text` from a file through an input block of `block_size` bytes,
-// so that pieces run across many refills.
-Reading ReadThroughFile(const std::string& text, std::size_t block_size) {
+// Reads `text` the fast way with `scan_blocks`: from memory when
+// `block_size` is 0, otherwise from a file through an input block of that
+// many bytes, so that pieces run across many refills.
+Reading ReadFast(const std::string& text, pfx::BlockScanFunction scan_blocks,
+                 std::size_t block_size) {
+  const auto reader = [scan_blocks](pfx::InputFile& input) {
+    pfx::ScanPieces(input, pfx::ParseLine, scan_blocks);
+  };
+  pfx::ResetKeywordMap();
+  if (block_size == 0) {
+    pfx::InputFile input = pfx::InputFromText(text);
+    return Collect(reader, input);
+  }
   std::FILE* file = std::tmpfile();
   if (file == nullptr ||
       std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
@@ -247,19 +259,19 @@ Reading ReadThroughFile(const std::string& text, std::size_t block_size) {
   const int fd = dup(fileno(file));
   lseek(fd, 0, SEEK_SET);
   std::vector<char> block(block_size);
-  pfx::ResetKeywordMap();
   pfx::InputFile input = pfx::InputFromHandle(fd);
   input.block = block;
   input.data = block.data();
-  Reading reading = Collect(pfx::ReadPrefixFile, input);
+  Reading reading = Collect(reader, input);
   close(fd);
   std::fclose(file);
   return reading;
 }
 
-// The fast reader must do exactly what the plain one does, wherever a
-// keyword, a line end, a carriage return or a cut falls against the
-// 64-byte blocks it reads in, and against the refills of its input block.
+// The fast reader, in every build of its loop that this processor runs,
+// must do exactly what the plain one does, wherever a keyword, a line end,
+// a carriage return or a cut falls against the 64-byte blocks it reads
+// in, and against the refills of its input block.
 TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
   const std::vector<std::string> lines = {
       "BADNUM 555-1234\r\n",
@@ -281,16 +293,17 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
     for (const std::string& line : lines) {
       SCOPED_TRACE(testing::Message() << offset << ": " << line);
       const std::string text = std::string(offset, 'p') + "\n" + line + line;
-      const Reading plain = ReadWith(pfx::ReadPrefixFileByPieces, text);
-      const Reading fast = ReadWith(pfx::ReadPrefixFile, text);
-      EXPECT_EQ(fast.lists, plain.lists);
-      EXPECT_EQ(fast.lines, plain.lines);
-      EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
-      for (const std::size_t block_size : {150, 1100}) {
-        const Reading file = ReadThroughFile(text, block_size);
-        EXPECT_EQ(file.lists, plain.lists) << block_size;
-        EXPECT_EQ(file.lines, plain.lines) << block_size;
-        EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, file.warnings));
+      const Reading plain = ReadPlain(text);
+      for (std::size_t way = 0; way < pfx::BlockScanFunctions().size(); ++way) {
+        for (const std::size_t block_size : {0, 150, 1100}) {
+          SCOPED_TRACE(testing::Message()
+                       << "loop " << way << ", block " << block_size);
+          const Reading fast =
+              ReadFast(text, pfx::BlockScanFunctions()[way], block_size);
+          EXPECT_EQ(fast.lists, plain.lists);
+          EXPECT_EQ(fast.lines, plain.lines);
+          EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
+        }
       }
     }
   }

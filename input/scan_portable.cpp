@@ -1,0 +1,17 @@
+// Processors without a faster way of their own: the portable build of the
+// loop only.
+#include "input/block_scan_loop.h"
+
+namespace pfx {
+
+std::span<const MaskFunction> MaskFunctions() {
+  static constexpr MaskFunction kFunctions[] = {MaskBytesPortable};
+  return kFunctions;
+}
+
+std::span<const BlockScanFunction> BlockScanFunctions() {
+  static constexpr BlockScanFunction kFunctions[] = {ScanBlocksPortable};
+  return kFunctions;
+}
+
+}  // namespace pfx
