@@ -1,8 +1,9 @@
 // Feeds the same bytes through the fast reader (ReadPrefixFile) and the
 // plain one it must equal (ReadPrefixFileByPieces), and stops at the first
 // difference in stored values, warnings, line count or the end of the run.
-// The fast reader reads them twice: held in memory, and from a file through
-// a small input block, so that pieces run across refills.
+// The fast reader reads them from memory with every build of its block
+// loop that this processor runs, and from a file through a small input
+// block, so that pieces run across refills.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
+#include "input/piece_scanner.h"
 #include "input/prefix_reader.h"
 
 namespace {
@@ -54,7 +56,8 @@ int InputFile(std::string_view bytes) {
 
 // Reads `bytes` with `reader`: from memory, or from a file through a block
 // of `block_size` bytes when that is not 0.
-Outcome Read(void (*reader)(pfx::InputFile&), std::string_view bytes,
+template <typename Reader>
+Outcome Read(Reader reader, std::string_view bytes,
              std::size_t block_size = 0) {
   Outcome outcome;
   const int memory = WarningsFile();
@@ -102,14 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   pfx::EndRunHook = ThrowRunEnded;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const Outcome fast = Read(pfx::ReadPrefixFile, bytes);
   const Outcome plain = Read(pfx::ReadPrefixFileByPieces, bytes);
+  std::vector<Outcome> fast;
+  for (const pfx::BlockScanFunction scan_blocks : pfx::BlockScanFunctions()) {
+    fast.push_back(Read(
+        [scan_blocks](pfx::InputFile& input) {
+          pfx::ScanPieces(input, pfx::ParseLine, scan_blocks);
+        },
+        bytes));
+  }
   // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
-  const Outcome file = Read(pfx::ReadPrefixFile, bytes, 128 + size % 1024);
-  for (const Outcome* outcome : {&fast, &file}) {
-    if (outcome->values != plain.values || outcome->lines != plain.lines ||
-        outcome->status != plain.status ||
-        outcome->warnings != plain.warnings) {
+  fast.push_back(Read(pfx::ReadPrefixFile, bytes, 128 + size % 1024));
+  for (const Outcome& outcome : fast) {
+    if (outcome.values != plain.values || outcome.lines != plain.lines ||
+        outcome.status != plain.status || outcome.warnings != plain.warnings) {
       std::abort();
     }
   }

@@ -260,10 +260,10 @@ struct ByteKinds {
 
 constexpr ByteKinds kByteKinds = [] {
   ByteKinds kinds{};
-  kinds.of['\n'] = kLineFeedKind;
-  kinds.of['\r'] = kCarriageReturnKind;
-  kinds.of[';'] = kCutKind;
-  kinds.of['#'] = kCutKind;
+  kinds.of[static_cast<unsigned char>('\n')] = kLineFeedKind;
+  kinds.of[static_cast<unsigned char>('\r')] = kCarriageReturnKind;
+  kinds.of[static_cast<unsigned char>(';')] = kCutKind;
+  kinds.of[static_cast<unsigned char>('#')] = kCutKind;
   kinds.of[0] = kCutKind;
   for (int c = 'A'; c <= 'Z'; ++c) {
     kinds.of[c] = kUpperKind;
