@@ -10,12 +10,6 @@ namespace pfx {
 
 namespace {
 
-// Every keyword is upper-case letters: a run of them is all the scanner
-// follows, and it checks for a keyword only where one could end.
-constexpr bool IsUpper(unsigned char c) {
-  return c >= 'A' && c <= 'Z';
-}
-
 struct Tables {
   std::array<std::string_view, kKeywordCount> keywords;  // each once
   std::size_t keyword_count = 0;
@@ -91,38 +85,22 @@ const Tables& KeywordTables() {
   return tables;
 }
 
-// True if the `length` bytes of `text`, whose last `run` bytes are upper
-// case, end with a keyword.
-bool EndsWithKeyword(const Tables& tables, const char* text, std::size_t length,
-                     int run) {
-  for (std::size_t i = 0; i < tables.keyword_count; ++i) {
-    const std::string_view keyword = tables.keywords[i];
-    if (run >= static_cast<int>(keyword.size()) &&
-        std::memcmp(text + length - keyword.size(), keyword.data(),
-                    keyword.size()) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Where the reader is. A piece is read in one of two ways:
 // - fast, 64 bytes at a time, while nothing in it can hold a keyword; its
 //   bytes stay in the input from its start on, so that it can still be
 //   read the exact way from there if a keyword turns up;
-// - exact, byte by byte, keeping its content, once it may hold a keyword.
+// - exact, byte by byte, keeping its content for the matcher, once it may
+//   hold a keyword. Matching a piece that holds none finds nothing.
 struct Scan {
   const Tables* tables;
   void (*match)(std::string_view content);
   bool exact = false;
   FastPiece fast{};
-  // Exact: the piece so far, its content and what is known of it.
+  // Exact: the piece so far and its content.
   std::size_t stored = 0;  // bytes of the piece, its line feed included
   bool cut = false;        // the content has ended at a cut
   char text[kPieceLength + 1];
   std::size_t length = 0;  // content bytes in `text`
-  bool keyword = false;    // the content holds a keyword
-  int run = 0;             // upper-case letters that end the content
 };
 
 // Starts a piece, to be read fast from `start`.
@@ -137,14 +115,12 @@ const unsigned char* ReadExactly(Scan& scan) {
   scan.stored = 0;
   scan.cut = false;
   scan.length = 0;
-  scan.keyword = false;
-  scan.run = 0;
   return scan.fast.start;
 }
 
 void EndPiece(Scan& scan) {
   ++LineCount;
-  if (scan.exact && scan.keyword) {
+  if (scan.exact) {
     scan.match({scan.text, scan.length});
   }
 }
@@ -165,14 +141,7 @@ bool Step(Scan& scan, unsigned char c) {
     if (c == ';' || c == '#' || c == 0) {
       scan.cut = true;
     } else {
-      const Tables& tables = *scan.tables;
       scan.text[scan.length++] = static_cast<char>(c);
-      scan.run = IsUpper(c) ? scan.run + 1 : 0;
-      if (!scan.keyword && scan.run >= tables.shortest &&
-          tables.block.is_last_letter[c]) {
-        scan.keyword =
-            EndsWithKeyword(tables, scan.text, scan.length, scan.run);
-      }
     }
   }
   return scan.stored == kPieceLength;

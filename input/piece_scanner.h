@@ -12,9 +12,9 @@ namespace pfx {
 // Reads `input` to its end in line pieces exactly as ReadLinePiece cuts
 // them, counting each in LineCount, and calls `match` with the content of
 // every piece (the bytes before its first ";", "#" or NUL) that holds one
-// of the keyword map's keywords. Pieces without a keyword are counted and
-// skipped: matching them would find nothing. Reads with the fastest of
-// BlockScanFunctions.
+// of the keyword map's keywords, and of a few that only might. Pieces sure
+// to hold none are counted and skipped: matching them would find nothing.
+// Reads with the fastest of BlockScanFunctions.
 void ScanPieces(InputFile& input, void (*match)(std::string_view content));
 
 // The same, reading with `scan_blocks`, one of BlockScanFunctions.
