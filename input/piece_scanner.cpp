@@ -10,13 +10,6 @@ namespace pfx {
 
 namespace {
 
-struct Tables {
-  std::array<std::string_view, kKeywordCount> keywords;  // each once
-  std::size_t keyword_count = 0;
-  int shortest = 64;
-  BlockTables block{};
-};
-
 constexpr std::string_view kAllSet("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
 
 // `bytes` as the last bytes of an 8-byte word, the rest NUL. Of a longer
@@ -34,28 +27,29 @@ ByteMask WordTail(std::string_view bytes) {
 }
 
 // Built from the keyword map, so that the scanner and the matcher can
-// never disagree about what a keyword is.
-Tables MakeTables() {
-  Tables tables;
-  BlockTables& block = tables.block;
+// never disagree about what a keyword is. Every keyword is upper-case
+// letters: a run of them is all the scanner follows.
+BlockTables MakeTables() {
+  BlockTables block{};
   block.letters_masked = true;
+  std::array<std::string_view, kKeywordCount> keywords;  // each once
   std::size_t mask_letter_count = 0;
+  std::size_t shortest = 64;
   std::size_t longest = 0;
   for (const KeywordEntry& entry : KeywordMap) {
     const std::string_view keyword = entry.keyword;
     bool known = false;
-    for (std::size_t i = 0; i < tables.keyword_count; ++i) {
-      known = known || tables.keywords[i] == keyword;
+    for (std::size_t i = 0; i < block.keyword_count; ++i) {
+      known = known || keywords[i] == keyword;
     }
     if (known) {
       continue;
     }
-    block.tails[tables.keyword_count] = WordTail(keyword);
-    block.tail_masks[tables.keyword_count] =
+    block.tails[block.keyword_count] = WordTail(keyword);
+    block.tail_masks[block.keyword_count] =
         WordTail(kAllSet.substr(0, keyword.size()));
-    tables.keywords[tables.keyword_count++] = keyword;
-    const int length = static_cast<int>(keyword.size());
-    tables.shortest = length < tables.shortest ? length : tables.shortest;
+    keywords[block.keyword_count++] = keyword;
+    shortest = keyword.size() < shortest ? keyword.size() : shortest;
     longest = keyword.size() > longest ? keyword.size() : longest;
     const auto last = static_cast<unsigned char>(keyword.back());
     if (!block.is_last_letter[last]) {
@@ -71,17 +65,16 @@ Tables MakeTables() {
        i < std::size(block.mask_letters.letters); ++i) {
     block.mask_letters.letters[i] = block.mask_letters.letters[0];
   }
-  block.keyword_count = tables.keyword_count;
-  block.letters_checked = tables.shortest < 6 ? tables.shortest : 6;
+  block.letters_checked = shortest < 6 ? static_cast<int>(shortest) : 6;
   block.window = WordTail(kAllSet.substr(0, longest));
   for (std::size_t i = 0; i < std::size(block.last_bytes); ++i) {
     block.last_bytes[i] = WordTail(kAllSet.substr(0, i));
   }
-  return tables;
+  return block;
 }
 
-const Tables& KeywordTables() {
-  static const Tables tables = MakeTables();
+const BlockTables& KeywordTables() {
+  static const BlockTables tables = MakeTables();
   return tables;
 }
 
@@ -92,7 +85,6 @@ const Tables& KeywordTables() {
 // - exact, byte by byte, keeping its content for the matcher, once it may
 //   hold a keyword. Matching a piece that holds none finds nothing.
 struct Scan {
-  const Tables* tables;
   void (*match)(std::string_view content);
   bool exact = false;
   FastPiece fast{};
@@ -128,7 +120,7 @@ void EndPiece(Scan& scan) {
 // One byte, the exact way. True when it ends the piece.
 bool Step(Scan& scan, unsigned char c) {
   if (c == '\r') {
-    return false;  // dropped, and no letter run is broken by it
+    return false;  // dropped: neither stored nor counted
   }
   ++scan.stored;
   if (c == '\n') {
@@ -172,9 +164,8 @@ constexpr std::size_t kMostKept = 512;
 void ScanPieces(InputFile& input, void (*match)(std::string_view content),
                 BlockScanFunction scan_blocks) {
   Scan scan;
-  scan.tables = &KeywordTables();
   scan.match = match;
-  const BlockTables& block_tables = scan.tables->block;
+  const BlockTables& block_tables = KeywordTables();
   const auto at = [&input](std::size_t offset) {
     return reinterpret_cast<const unsigned char*>(input.data) + offset;
   };

@@ -1,5 +1,6 @@
-// The fast way through the input: each byte looked at once, and only the
-// line pieces that hold a keyword handed on.
+// The fast way through the input: its bytes looked at 64 at a time, and
+// only the line pieces that may hold a keyword read byte by byte and
+// handed on.
 #pragma once
 
 #include <string_view>
