@@ -114,12 +114,13 @@ PFX_INLINE bool MayEndKeyword(const BlockTables& tables,
   if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
     return true;
   }
+  // Every keyword compared, without a branch on each: almost always none
+  // matches, and the loop's end is then the only branch.
+  bool found = false;
   for (std::size_t i = 0; i < tables.keyword_count; ++i) {
-    if ((word & tables.tail_masks[i]) == tables.tails[i]) {
-      return true;
-    }
+    found |= (word & tables.tail_masks[i]) == tables.tails[i];
   }
-  return false;
+  return found;
 }
 
 // The loop itself, for masks found through `setup`: see BlockScanFunction.
