@@ -16,7 +16,7 @@ struct BlockTables {
   MaskLetters mask_letters;  // the keywords' last letters, for the masks
   bool letters_masked;       // false: more last letters than masks hold
   bool is_last_letter[256];
-  int letters_checked;  // letters of a run looked at before a candidate
+  bool six_letters;  // every keyword has six letters or more
   std::size_t keyword_count;
   ByteMask tails[8];       // each keyword as the last bytes of a word
   ByteMask tail_masks[8];  // the bytes that each keyword fills there

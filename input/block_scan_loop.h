@@ -169,34 +169,18 @@ PFX_INLINE BlockStop ScanBlocks(const MaskSetup& setup, FastPiece& piece,
     // A keyword can only end at one of its last letters, in content, after
     // as many letters as the shortest keyword has; carriage returns are
     // taken as letters, since a dropped one joins the letters around it.
-    // Only the nearest six letters are checked, which leaves few.
+    // Six letters are checked, which leaves few.
     const ByteMask letters = masks.upper | returns;
     ByteMask candidates = masks.upper & ~comment &
                           (tables.letters_masked ? masks.letter : ~ByteMask{0});
-    if (candidates != 0) {
+    if (candidates != 0 && tables.six_letters) {
+      // Runs of two letters, of four, then of six, each carried on from
+      // the bytes before this block.
       const ByteMask back = letters_before;
-      const auto letter_back = [letters, back](int k) {
-        return letters << k | back >> (64 - k);
-      };
-      switch (tables.letters_checked) {
-        case 6:
-          candidates &= letter_back(5);
-          [[fallthrough]];
-        case 5:
-          candidates &= letter_back(4);
-          [[fallthrough]];
-        case 4:
-          candidates &= letter_back(3);
-          [[fallthrough]];
-        case 3:
-          candidates &= letter_back(2);
-          [[fallthrough]];
-        case 2:
-          candidates &= letter_back(1);
-          break;
-        default:
-          break;
-      }
+      const ByteMask pairs = letters & (letters << 1 | back >> 63);
+      const ByteMask pairs_back = back & back << 1;
+      const ByteMask fours = pairs & (pairs << 2 | pairs_back >> 62);
+      candidates &= fours & (pairs << 4 | pairs_back >> 60);
     }
     letters_before = letters;
     while (candidates != 0) {

@@ -65,7 +65,7 @@ BlockTables MakeTables() {
        i < std::size(block.mask_letters.letters); ++i) {
     block.mask_letters.letters[i] = block.mask_letters.letters[0];
   }
-  block.letters_checked = shortest < 6 ? static_cast<int>(shortest) : 6;
+  block.six_letters = shortest >= 6;
   block.window = WordTail(kAllSet.substr(0, longest));
   for (std::size_t i = 0; i < std::size(block.last_bytes); ++i) {
     block.last_bytes[i] = WordTail(kAllSet.substr(0, i));

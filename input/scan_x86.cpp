@@ -70,23 +70,63 @@ PFX_INLINE ByteMasks MaskBytes(const Sse2MaskSetup& setup,
   return masks;
 }
 
+// A set of bytes below 0x80 with no two sharing their low four bits, as
+// a table that a byte shuffle looks each byte up in: an entry holds the
+// one byte of the set with those low bits, or 0x80, which no such byte
+// equals. A byte from 0x80 up looks up 0, which it does not equal either.
+struct ShuffleSet {
+  bool usable;
+  unsigned char entries[16];
+};
+
+ShuffleSet ShuffleSetOf(const unsigned char* bytes, int count) {
+  ShuffleSet set{true, {}};
+  for (unsigned char& entry : set.entries) {
+    entry = 0x80;
+  }
+  for (int i = 0; i < count; ++i) {
+    unsigned char& entry = set.entries[bytes[i] & 0x0F];
+    set.usable =
+        set.usable && bytes[i] < 0x80 && (entry == 0x80 || entry == bytes[i]);
+    entry = bytes[i];
+  }
+  return set;
+}
+
 struct Avx2MaskSetup {
-  __m256i line_feed, carriage_return, semicolon, hash, to_bottom, past_z;
+  __m256i line_feed, carriage_return, to_bottom, past_z;
+  __m256i cuts;  // the cut bytes as a shuffle table
+  bool letters_by_table;
+  __m256i letter_table;
   __m256i letters[4];
 };
 
+PFX_AVX2 __m256i ShuffleTable(const ShuffleSet& set) {
+  const __m128i half =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(set.entries));
+  return _mm256_broadcastsi128_si256(half);
+}
+
 PFX_AVX2 Avx2MaskSetup SetUpAvx2(const MaskLetters& letters) {
+  constexpr unsigned char kCuts[] = {';', '#', 0};
+  const ShuffleSet letter_set = ShuffleSetOf(letters.letters, 4);
   Avx2MaskSetup setup = {_mm256_set1_epi8('\n'),
                          _mm256_set1_epi8('\r'),
-                         _mm256_set1_epi8(';'),
-                         _mm256_set1_epi8('#'),
                          _mm256_set1_epi8(kToBottom),
                          _mm256_set1_epi8(kPastZ),
+                         ShuffleTable(ShuffleSetOf(kCuts, 3)),
+                         letter_set.usable,
+                         ShuffleTable(letter_set),
                          {}};
   for (int i = 0; i < 4; ++i) {
     setup.letters[i] = _mm256_set1_epi8(static_cast<char>(letters.letters[i]));
   }
   return setup;
+}
+
+// The bytes of `v` that are in the set that `table` holds.
+PFX_AVX2 __m256i InShuffleSet(__m256i v, __m256i table) {
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
 }
 
 PFX_AVX2 ByteMask Gather32(__m256i flags, int part) {
@@ -104,21 +144,19 @@ PFX_AVX2 ByteMasks MaskBytes(const Avx2MaskSetup& setup,
     masks.line_feed |= Gather32(_mm256_cmpeq_epi8(v, setup.line_feed), part);
     masks.carriage_return |=
         Gather32(_mm256_cmpeq_epi8(v, setup.carriage_return), part);
-    masks.cut |= Gather32(
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, setup.semicolon),
-                                        _mm256_cmpeq_epi8(v, setup.hash)),
-                        _mm256_cmpeq_epi8(v, _mm256_setzero_si256())),
-        part);
+    masks.cut |= Gather32(InShuffleSet(v, setup.cuts), part);
     masks.upper |= Gather32(
         _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
         part);
-    masks.letter |=
-        Gather32(_mm256_or_si256(
-                     _mm256_or_si256(_mm256_cmpeq_epi8(v, setup.letters[0]),
-                                     _mm256_cmpeq_epi8(v, setup.letters[1])),
-                     _mm256_or_si256(_mm256_cmpeq_epi8(v, setup.letters[2]),
-                                     _mm256_cmpeq_epi8(v, setup.letters[3]))),
-                 part);
+    masks.letter |= Gather32(
+        setup.letters_by_table
+            ? InShuffleSet(v, setup.letter_table)
+            : _mm256_or_si256(
+                  _mm256_or_si256(_mm256_cmpeq_epi8(v, setup.letters[0]),
+                                  _mm256_cmpeq_epi8(v, setup.letters[1])),
+                  _mm256_or_si256(_mm256_cmpeq_epi8(v, setup.letters[2]),
+                                  _mm256_cmpeq_epi8(v, setup.letters[3]))),
+        part);
   }
   return masks;
 }

@@ -41,22 +41,29 @@ TEST(MaskFunctions, FindTheSameBytesAsAPlainCheck) {
     c = random() % 2 != 0 ? interesting[random() % sizeof interesting]
                           : static_cast<unsigned char>(random());
   }
-  const pfx::MaskLetters letters = {{'D', 'X', 0x80, 'D'}};
-  const auto check = [&letters](pfx::MaskFunction mask_bytes,
-                                const unsigned char* at) {
-    const pfx::ByteMasks got = mask_bytes(at, letters);
-    const pfx::ByteMasks want = Expected(at, letters);
-    return got.line_feed == want.line_feed &&
-           got.carriage_return == want.carriage_return && got.cut == want.cut &&
-           got.upper == want.upper && got.letter == want.letter;
-  };
-  ASSERT_FALSE(pfx::MaskFunctions().empty());
-  for (const pfx::MaskFunction mask_bytes : pfx::MaskFunctions()) {
-    for (std::size_t at = 0; at + 64 <= bytes.size(); ++at) {
-      ASSERT_TRUE(check(mask_bytes, bytes.data() + at)) << at;
-    }
-    for (std::size_t at = 0; at + 64 <= mixed.size(); at += 64) {
-      ASSERT_TRUE(check(mask_bytes, mixed.data() + at)) << at;
+  // Letters that a table can hold, and letters that it cannot: two that
+  // share their low four bits, and one from 0x80 up.
+  for (const pfx::MaskLetters letters :
+       {pfx::MaskLetters{{'D', 'X', 'M', 'P'}},
+        pfx::MaskLetters{{'D', 'T', 'X', 'D'}},
+        pfx::MaskLetters{{'D', 'X', 0x80, 'D'}}}) {
+    const auto check = [&letters](pfx::MaskFunction mask_bytes,
+                                  const unsigned char* at) {
+      const pfx::ByteMasks got = mask_bytes(at, letters);
+      const pfx::ByteMasks want = Expected(at, letters);
+      return got.line_feed == want.line_feed &&
+             got.carriage_return == want.carriage_return &&
+             got.cut == want.cut && got.upper == want.upper &&
+             got.letter == want.letter;
+    };
+    ASSERT_FALSE(pfx::MaskFunctions().empty());
+    for (const pfx::MaskFunction mask_bytes : pfx::MaskFunctions()) {
+      for (std::size_t at = 0; at + 64 <= bytes.size(); ++at) {
+        ASSERT_TRUE(check(mask_bytes, bytes.data() + at)) << at;
+      }
+      for (std::size_t at = 0; at + 64 <= mixed.size(); at += 64) {
+        ASSERT_TRUE(check(mask_bytes, mixed.data() + at)) << at;
+      }
     }
   }
 }
