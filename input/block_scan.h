@@ -18,8 +18,11 @@ struct BlockTables {
   bool is_last_letter[256];
   bool six_letters;  // every keyword has six letters or more
   std::size_t keyword_count;
-  ByteMask tails[8];       // each keyword as the last bytes of a word
-  ByteMask tail_masks[8];  // the bytes that each keyword fills there
+  // Each keyword as the last bytes of a word, and the bytes it fills
+  // there; the rows past keyword_count hold a NUL as the last byte, which
+  // a letter never matches.
+  ByteMask tails[8];
+  ByteMask tail_masks[8];
   ByteMask window;         // the bytes that the longest keyword fills
   ByteMask last_bytes[9];  // the last 0 to 8 bytes of a word
 };

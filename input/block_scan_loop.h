@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "input/block_scan.h"
 #include "input/keyword_map.h"
@@ -114,10 +115,10 @@ PFX_INLINE bool MayEndKeyword(const BlockTables& tables,
   if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
     return true;
   }
-  // Every keyword compared, without a branch on each: almost always none
-  // matches, and the loop's end is then the only branch.
+  // Every row compared, without a branch on each: almost always none
+  // matches.
   bool found = false;
-  for (std::size_t i = 0; i < tables.keyword_count; ++i) {
+  for (std::size_t i = 0; i < std::size(tables.tails); ++i) {
     found |= (word & tables.tail_masks[i]) == tables.tails[i];
   }
   return found;

@@ -65,6 +65,10 @@ BlockTables MakeTables() {
        i < std::size(block.mask_letters.letters); ++i) {
     block.mask_letters.letters[i] = block.mask_letters.letters[0];
   }
+  for (std::size_t i = block.keyword_count; i < std::size(block.tails); ++i) {
+    block.tails[i] = 0;
+    block.tail_masks[i] = WordTail(kAllSet.substr(0, 1));
+  }
   block.six_letters = shortest >= 6;
   block.window = WordTail(kAllSet.substr(0, longest));
   for (std::size_t i = 0; i < std::size(block.last_bytes); ++i) {

@@ -138,6 +138,7 @@ PFX_AVX2 ByteMask Gather32(__m256i flags, int part) {
 PFX_AVX2 ByteMasks MaskBytes(const Avx2MaskSetup& setup,
                              const unsigned char* bytes) {
   ByteMasks masks{};
+#pragma GCC unroll 2
   for (int part = 0; part < kMaskedBytes / 32; ++part) {
     const __m256i v =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
