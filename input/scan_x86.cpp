@@ -47,6 +47,7 @@ PFX_INLINE ByteMask Gather16(__m128i flags, int part) {
 PFX_INLINE ByteMasks MaskBytes(const Sse2MaskSetup& setup,
                                const unsigned char* bytes) {
   ByteMasks masks{};
+#pragma GCC unroll 4
   for (int part = 0; part < kMaskedBytes / 16; ++part) {
     const __m128i v =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
