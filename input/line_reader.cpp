@@ -26,19 +26,7 @@ void StopAtCtrlZ(InputFile& input) {
 }  // namespace
 
 bool RefillInput(InputFile& input) {
-  if (input.handle == kNoHandle || input.ctrlZ) {
-    return false;
-  }
-  const long got =
-      ReadSome(input.handle, input.block.data(), input.block.size());
-  input.data = input.block.data();
-  input.position = 0;
-  input.length = got > 0 ? static_cast<std::size_t>(got) : 0;
-  if (got < 0) {
-    input.readError = true;
-  }
-  StopAtCtrlZ(input);
-  return input.length > 0;
+  return RefillInputKeeping(input, 0);
 }
 
 bool RefillInputKeeping(InputFile& input, std::size_t keep) {
