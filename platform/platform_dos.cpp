@@ -5,7 +5,8 @@
 //   2. the old CALLSCRN.CFG, if any, is renamed to CALLSCRN.Onn;
 //   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
 //   4. CALLSCRN.Onn is deleted.
-// A failure in step 3 renames the old file back.
+// A failure in step 3 renames the old file back. A Ctrl-C stops the run
+// until step 2 begins; from then on the steps are finished whatever comes.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -34,11 +35,14 @@ struct PendingOutput {
   Handle handle = kNoHandle;
   Name temporary{};  // empty when there is no unfinished output
   const char* target = nullptr;
-  bool break_checking = false;  // DOS's setting before the write began
-  bool committed = false;       // the new file is in place
+  // Set once the old file is first touched: from then on every step runs
+  // to its end, so that neither a missing CALLSCRN.CFG nor a stray file
+  // is left, and a Ctrl-C no longer stops the run.
+  bool holding_off_break = false;
 };
 
 PendingOutput g_output;
+bool g_break_checking = false;  // DOS's setting when the run began
 
 void NumberedName(Name& name, const char* stem, int number) {
   const std::size_t length = std::strlen(stem);
@@ -48,18 +52,23 @@ void NumberedName(Name& name, const char* stem, int number) {
   name[length + 2] = '\0';
 }
 
-void RestoreBreakChecking() {
-  if (g_output.temporary[0] != '\0' || g_output.handle != kNoHandle) {
-    dos::SetBreakChecking(g_output.break_checking);
+// Puts in `name` the first name of `stem` and two digits under which
+// nothing exists; false if all are taken.
+bool FindFreeName(Name& name, const char* stem) {
+  for (int number = 0; number < kNameCount; ++number) {
+    NumberedName(name, stem, number);
+    if (dos::Attributes(name.data()) < 0) {
+      return true;
+    }
   }
+  return false;
 }
 
-// Runs as the process ends, by any path: nothing unfinished is left.
+// Closes and removes the unfinished output, if any.
 void RemovePending() {
   if (g_output.handle != kNoHandle) {
     dos::Close(g_output.handle);
   }
-  RestoreBreakChecking();
   g_output.handle = kNoHandle;
   if (g_output.temporary[0] != '\0') {
     dos::Delete(g_output.temporary.data());
@@ -67,10 +76,17 @@ void RemovePending() {
   }
 }
 
-// Ends the run after a Ctrl-C, unless the new file is already in place,
-// when nothing is left to protect and the run finishes as it would.
+// Runs as the process ends, by any path: nothing unfinished is left, and
+// DOS's BREAK setting is the Sysop's again.
+void EndOfRun() {
+  RemovePending();
+  dos::SetBreakChecking(g_break_checking);
+}
+
+// Ends the run after a Ctrl-C, unless the old file has been touched: then
+// the run finishes as it would.
 void HonourBreak() {
-  if (__break_pressed != 0 && !g_output.committed) {
+  if (__break_pressed != 0 && !g_output.holding_off_break) {
     ExitProcess(kInterruptedStatus);
   }
 }
@@ -90,7 +106,11 @@ void PrepareStandardStreams() {
   // taken over here.
   dos::SetInterruptVector(0x24, DosCriticalErrorHandler);
   dos::SetInterruptVector(0x23, DosBreakHandler);
-  dos::SetExitRoutine(RemovePending);
+  // DOS looks for Ctrl-C in every call, not only at the console, so that
+  // it can stop the run at once, even while a long input is read.
+  g_break_checking = dos::BreakChecking();
+  dos::SetExitRoutine(EndOfRun);
+  dos::SetBreakChecking(true);
 }
 
 bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
@@ -141,10 +161,6 @@ Handle CreateOutput(const char* name) {
     return kNoHandle;
   }
   g_output.target = name;
-  g_output.break_checking = dos::BreakChecking();
-  // Ctrl-C is looked for in every DOS call while the file is written, so
-  // that it can stop the run before the new file is in place.
-  dos::SetBreakChecking(true);
   for (int number = 0; number < kNameCount; ++number) {
     Name temporary;
     NumberedName(temporary, kNewStem, number);
@@ -152,13 +168,13 @@ Handle CreateOutput(const char* name) {
     if (handle >= 0) {
       g_output.temporary = temporary;
       g_output.handle = static_cast<Handle>(handle);
+      HonourBreak();
       return g_output.handle;
     }
     if (dos::DosError() != kFileExists) {
       break;
     }
   }
-  dos::SetBreakChecking(g_output.break_checking);
   return kNoHandle;
 }
 
@@ -169,13 +185,17 @@ bool CommitOutput(Handle handle) {
   const char* target = g_output.target;
   const long attributes = dos::Attributes(target);
   ok = ok && !Unreplaceable(attributes);
+  // The last moment at which a Ctrl-C can still stop the run: nothing
+  // after it is left half done.
+  HonourBreak();
+  g_output.holding_off_break = true;
   Name old{};
   if (ok && attributes >= 0) {
-    ok = false;
-    for (int number = 0; number < kNameCount && !ok; ++number) {
-      NumberedName(old, kOldStem, number);
-      ok = dos::Attributes(old.data()) < 0 &&
-           dos::Rename(target, old.data()) >= 0;
+    // A failed rename is a failure of the disk, not a taken name: it
+    // ends the replacement rather than trying the next name.
+    ok = FindFreeName(old, kOldStem) && dos::Rename(target, old.data()) >= 0;
+    if (!ok) {
+      old[0] = '\0';
     }
   }
   if (ok && dos::Rename(g_output.temporary.data(), target) < 0) {
@@ -188,9 +208,7 @@ bool CommitOutput(Handle handle) {
     RemovePending();
     return false;
   }
-  g_output.committed = true;
   g_output.temporary[0] = '\0';
-  dos::SetBreakChecking(g_output.break_checking);
   if (old[0] != '\0') {
     dos::Delete(old.data());
   }

@@ -1,13 +1,18 @@
 // LAUNCH.EXE, a test-only DOS program: runs another DOS program with its
 // standard input, output and error on files, and writes its exit status to
 // a file, since the DOSBox shell can redirect neither standard error nor
-// the status.
-//   LAUNCH IN OUT ERR STATUS PROGRAM [ARGUMENTS...]
-// OUT and ERR may name the same file, which then gets both streams.
+// the status. It also writes the trace of the program's DOS calls, and can
+// make a Ctrl-C or a disk error happen at one of them (int21_hook.h).
+//   LAUNCH IN OUT ERR STATUS TRACE FAULT PROGRAM [ARGUMENTS...]
+// OUT and ERR may name the same file, which then gets both streams. FAULT
+// is "-" for none, or KIND:FUNCTION:N, the Nth call of the function (AH,
+// in hex): KIND is BREAK (Ctrl-C), PROTECT (write-protected disk),
+// NOTREADY (drive not ready) or READFAULT.
 #include <cstdint>
 #include <cstring>
 
 #include "platform/dos/int21.h"
+#include "tests/dos/int21_hook.h"
 
 extern "C" long DosExec(const char* program, const void* block);
 
@@ -76,6 +81,16 @@ void Say(const char* text) {
   dos::Write(2, text, static_cast<std::uint16_t>(std::strlen(text)));
 }
 
+// Writes `count` bytes to a new file `name`.
+void WriteNewFile(const char* name, const char* bytes, std::size_t count) {
+  const long handle = dos::Create(name);
+  if (handle >= 0) {
+    dos::Write(static_cast<int>(handle), bytes,
+               static_cast<std::uint16_t>(count));
+    dos::Close(static_cast<int>(handle));
+  }
+}
+
 // Writes `number` and CR LF to the file `name`.
 void WriteStatus(const char* name, int number) {
   char text[8];
@@ -86,19 +101,134 @@ void WriteStatus(const char* name, int number) {
     text[--at] = static_cast<char>('0' + number % 10);
     number /= 10;
   } while (number != 0);
-  const long handle = dos::Create(name);
-  if (handle >= 0) {
-    dos::Write(static_cast<int>(handle), text + at,
-               static_cast<std::uint16_t>(sizeof text - at));
-    dos::Close(static_cast<int>(handle));
+  WriteNewFile(name, text + at, sizeof text - at);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
   }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  return -1;
+}
+
+// What INT 24h is told of a call that fails: whether it wrote, and to
+// which area of the disk. Fail, retry and ignore are all allowed.
+std::uint8_t ErrorFlags(std::uint8_t function) {
+  constexpr std::uint8_t kAllowed = 0x38;
+  constexpr std::uint8_t kWrite = 0x01;
+  constexpr std::uint8_t kDirectory = 0x04;
+  constexpr std::uint8_t kData = 0x06;
+  switch (function) {
+    case 0x3F:  // read
+      return kAllowed | kData;
+    case 0x3D:  // open
+    case 0x43:  // attributes
+    case 0x4E:  // find first
+      return kAllowed | kDirectory;
+    case 0x3C:  // create
+    case 0x3E:  // close
+    case 0x41:  // delete
+    case 0x56:  // rename
+    case 0x5B:  // create new
+      return kAllowed | kDirectory | kWrite;
+    default:  // write, commit
+      return kAllowed | kData | kWrite;
+  }
+}
+
+struct ErrorKind {
+  const char* name;
+  std::uint8_t code;  // DI for INT 24h
+};
+constexpr ErrorKind kErrorKinds[] = {
+    {"PROTECT", 0x00}, {"NOTREADY", 0x02}, {"READFAULT", 0x0B}};
+
+// Reads FAULT; false if it is malformed.
+bool ParseFault(const char* text, launch::FaultPlan& plan) {
+  if (std::strcmp(text, "-") == 0) {
+    return true;
+  }
+  const char* colon = std::strchr(text, ':');
+  if (colon == nullptr) {
+    return false;
+  }
+  const auto kind = static_cast<std::size_t>(colon - text);
+  if (kind == 5 && std::memcmp(text, "BREAK", 5) == 0) {
+    plan.fault = launch::Fault::kBreak;
+  }
+  for (const ErrorKind& error : kErrorKinds) {
+    if (std::strlen(error.name) == kind &&
+        std::memcmp(text, error.name, kind) == 0) {
+      plan.fault = launch::Fault::kError;
+      plan.error_code = error.code;
+    }
+  }
+  const int high = HexDigit(colon[1]);
+  const int low = HexDigit(colon[2]);
+  if (plan.fault == launch::Fault::kNone || high < 0 || low < 0 ||
+      colon[3] != ':' || colon[4] == '\0') {
+    return false;
+  }
+  plan.function = static_cast<std::uint8_t>(high * 16 + low);
+  plan.error_flags = ErrorFlags(plan.function);
+  for (const char* digit = colon + 4; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') {
+      return false;
+    }
+    plan.call = static_cast<std::uint16_t>(plan.call * 10 + (*digit - '0'));
+  }
+  return plan.call > 0;
+}
+
+// Writes the trace as text: each call as its function in hex, a handle
+// call with ":" and its handle, and the hook's marks as "!" and a letter.
+void WriteTrace(const char* name) {
+  static launch::TraceEntry entries[launch::kTraceCapacity];
+  static char text[launch::kTraceCapacity * 7 + 2];
+  const int count = launch::CopyTrace(entries);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    const launch::TraceEntry& entry = entries[i];
+    if (i > 0) {
+      text[at++] = i % 16 == 0 ? '\r' : ' ';
+      if (i % 16 == 0) {
+        text[at++] = '\n';
+      }
+    }
+    if (entry.function == launch::kMark) {
+      text[at++] = '!';
+      text[at++] = static_cast<char>(entry.handle);
+      continue;
+    }
+    text[at++] = kHex[entry.function >> 4];
+    text[at++] = kHex[entry.function & 15];
+    if (entry.handle != launch::kNoHandle) {
+      text[at++] = ':';
+      if (entry.handle >= 16) {
+        text[at++] = kHex[entry.handle >> 4];
+      }
+      text[at++] = kHex[entry.handle & 15];
+    }
+  }
+  text[at++] = '\r';
+  text[at++] = '\n';
+  WriteNewFile(name, text, at);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6) {
-    Say("usage: LAUNCH IN OUT ERR STATUS PROGRAM [ARGUMENTS...]\r\n");
+  launch::FaultPlan plan;
+  if (argc < 8 || !ParseFault(argv[6], plan)) {
+    Say("usage: LAUNCH IN OUT ERR STATUS TRACE FAULT PROGRAM "
+        "[ARGUMENTS...]\r\n");
     return 2;
   }
   const long in = dos::Open(argv[1], 0);
@@ -111,7 +241,7 @@ int main(int argc, char** argv) {
   }
   static char tail[128];
   std::size_t length = 0;
-  for (int i = 6; i < argc; ++i) {
+  for (int i = 8; i < argc; ++i) {
     const std::size_t word = std::strlen(argv[i]);
     if (length + word + 2 > 126) {
       break;
@@ -131,7 +261,10 @@ int main(int argc, char** argv) {
   dos::ForceDuplicate(static_cast<int>(in), 0);
   dos::ForceDuplicate(static_cast<int>(out), 1);
   dos::ForceDuplicate(static_cast<int>(err), 2);
-  const long failed = DosExec(argv[5], &block);
+  launch::InstallHook(plan);
+  const long failed = DosExec(argv[7], &block);
+  launch::RemoveHook();
+  WriteTrace(argv[5]);
   if (failed != 0) {
     WriteStatus(argv[4], 127);
     return 127;
