@@ -15,13 +15,51 @@ extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 }
 
+// The processor check reads FLAGS back after trying to clear bits 12-15
+// (AX) and after trying to set them (BX): an 8086 or 80186 keeps them all
+// set, a 286 in real mode keeps them all clear. Test builds put fixed
+// values in their place, so that the refusal can be run on any processor.
+#ifdef PFXSHIFT_PRETEND_FLAGS_CLEARED
+#define PFX_TEXT(x) #x
+#define PFX_EXPANDED_TEXT(x) PFX_TEXT(x)
+#define PFX_FLAGS_PROBE                                               \
+  "    mov $" PFX_EXPANDED_TEXT(PFXSHIFT_PRETEND_FLAGS_CLEARED) ", %ax\n" \
+  "    mov $" PFX_EXPANDED_TEXT(PFXSHIFT_PRETEND_FLAGS_SET) ", %bx\n"
+#else
+#define PFX_FLAGS_PROBE                         \
+  "    pushf\n"                                 \
+  "    pop %ax\n"                               \
+  "    mov %ax, %cx\n" /* as DOS left them */   \
+  "    and $0x0fff, %ax\n"                      \
+  "    push %ax\n"                              \
+  "    popf\n"                                  \
+  "    pushf\n"                                 \
+  "    pop %ax\n"                               \
+  "    mov %cx, %bx\n"                          \
+  "    or $0xf000, %bx\n"                       \
+  "    push %bx\n"                              \
+  "    popf\n"                                  \
+  "    pushf\n"                                 \
+  "    pop %bx\n"                               \
+  "    push %cx\n"                              \
+  "    popf\n"
+#endif
+
 // The code is 16-bit real-mode code written by hand; everything else is
 // compiled for -m16, whose assembler mode (.code16gcc) is restored after.
+// Up to the processor check it is 8086 code: everything after needs a 386.
 asm(R"(
     .pushsection .start,"ax",@progbits
     .code16
     .globl _start
 _start:
+)" PFX_FLAGS_PROBE R"(
+    and $0xf000, %ax
+    cmp $0xf000, %ax
+    je older_processor
+    test $0xf000, %bx
+    jz older_processor
+
     mov %ds, %bx                # DOS starts us with DS = ES = the PSP
     mov %ss, %ax                # and SS = our data segment
     mov %ax, %es
@@ -46,6 +84,20 @@ _start:
 
 data_segment:
     .word 0
+
+older_processor:
+    push %cs
+    pop %ds
+    mov $0x4000, %ax            # on standard error, as every fatal message
+    mov $2, %bx
+    mov $older_processor_end - older_processor_message, %cx
+    mov $older_processor_message, %dx
+    int $0x21
+    mov $0x4c01, %ax
+    int $0x21
+older_processor_message:
+    .ascii "PFXSHIFT needs a 386 or later processor.\r\n"
+older_processor_end:
 
     # INT 24h: fail the call that met the error, so that no "Abort, Retry,
     # Fail?" is ever asked and the program sees the error itself.

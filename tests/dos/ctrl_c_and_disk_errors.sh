@@ -1,0 +1,148 @@
+#!/bin/sh
+# Ctrl-C and critical errors met by PFXSHIFT.EXE under DOSBox. DOSBox's own
+# DOS raises neither, so LAUNCH.EXE's INT 21h hook does what real DOS does
+# at one chosen call of the program: a Ctrl-C there (INT 23h), or a
+# write-protected disk, a drive not ready or a read fault (INT 24h). Each
+# case checks the status, both console streams, CALLSCRN.CFG byte for byte
+# (the old one, or the new one as the host build writes it) and that the
+# directory holds nothing else; and that the hook did act, from its trace.
+#   ctrl_c_and_disk_errors.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+program=$(absolute "$1")
+host=$(absolute "$2")
+source=$(cd "$3" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+passed=0
+
+if ! command -v dosbox >/dev/null; then
+  echo "SKIPPED: dosbox is not installed"
+  exit 0
+fi
+
+input='THISCOD 212\r\nBADNUM 555-1234\r\n'
+printf "$input" >"$scratch/PREFIXES.TXT"
+printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
+mkdir "$scratch/host"
+cp "$scratch/PREFIXES.TXT" "$scratch/host/"
+(cd "$scratch/host" && "$host" </dev/null >/dev/null 2>&1)
+sed -f "$source/tests/mask_time_stamp.sed" "$scratch/host/CALLSCRN.CFG" \
+  >"$scratch/new.CFG"
+
+banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
+warning='Illegal dash character found and removed in line 2!\r\n'
+question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
+caret_c='^C\r\n'
+done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
+
+# One case a line, "|" between the fields:
+#   name | FAULT | CALLSCRN.CFG before (old, none) | status |
+#   standard output: q the question, c the ^C, d the success line |
+#   standard error after the banner: w the warning, W write failed,
+#     R read failed, O open failed |
+#   CALLSCRN.CFG after (old, new, none) | the hook's mark in the trace
+cases='
+Ctrl-C at the first read of PREFIXES.TXT|BREAK:3F:1|old|130|c||old|!C !i
+Ctrl-C at the create of CALLSCRN.T00|BREAK:5B:1|old|130|qc|w|old|!C !i
+Ctrl-C at the first write of CALLSCRN.T00|BREAK:40:1|old|130|qc|w|old|!C !i
+Ctrl-C at the commit of CALLSCRN.T00|BREAK:68:1|old|130|qc|w|old|!C !i
+Ctrl-C at the close of CALLSCRN.T00|BREAK:3E:2|old|130|qc|w|old|!C !i
+Ctrl-C at the commit, with no old file|BREAK:68:1|none|130|c|w|none|!C !i
+Ctrl-C at the rename of the old file, held off|BREAK:56:1|old|0|qcd|w|new|!C !i
+Ctrl-C at the rename of the new file, held off|BREAK:56:2|old|0|qcd|w|new|!C !i
+Ctrl-C at the delete of the old file, held off|BREAK:41:1|old|0|qcd|w|new|!C !i
+Ctrl-C at the only rename, with no old file, held off|BREAK:56:1|none|0|cd|w|new|!C !i
+write-protected at the create|PROTECT:5B:1|old|1|q|wW|old|!3
+write-protected at the first write|PROTECT:40:1|old|1|q|wW|old|!3
+not ready at the commit|NOTREADY:68:1|old|1|q|wW|old|!3
+write-protected at the rename of the old file|PROTECT:56:1|old|1|q|wW|old|!3
+write-protected at the rename of the new file|PROTECT:56:2|old|1|q|wW|old|!3
+a read fault on PREFIXES.TXT|READFAULT:3F:1|old|1||R|old|!3
+not ready at the open of PREFIXES.TXT|NOTREADY:3D:1|old|1||O|old|!3
+'
+
+# expand CODES: the console bytes that the letters stand for.
+expand() {
+  case $1 in *q*) printf "$question" ;; esac
+  case $1 in *c*) printf "$caret_c" ;; esac
+  case $1 in *d*) printf "$done_line" ;; esac
+}
+expand_err() {
+  printf "$banner"
+  case $1 in *w*) printf "$warning" ;; esac
+  case $1 in *W*) printf 'Write failed on file: CALLSCRN.CFG' ;; esac
+  case $1 in *R*) printf 'Read failed on file: PREFIXES.TXT' ;; esac
+  case $1 in *O*) printf 'Open failed on file: PREFIXES.TXT' ;; esac
+}
+
+# The cases run side by side, each DOSBox in a directory of its own.
+number=0
+echo "$cases" | {
+  while IFS='|' read -r name fault before status out err after mark; do
+    [ -n "$name" ] || continue
+    number=$((number + 1))
+    dir=$scratch/case$number
+    mkdir "$dir" "$dir/disk"
+    cp "$scratch/PREFIXES.TXT" "$dir/disk/"
+    [ "$before" = old ] && cp "$scratch/old.CFG" "$dir/disk/CALLSCRN.CFG"
+    (cd "$dir/disk" && echo y | PFXSHIFT_DOS_FAULT=$fault \
+      PFXSHIFT_DOS_TRACE=$dir/trace "$here/dosbox-run" "$program" \
+      >"$dir/out" 2>"$dir/err"; echo $? >"$dir/status") &
+  done
+  wait
+}
+
+number=0
+echo "$cases" | {
+  while IFS='|' read -r name fault before status out err after mark; do
+    [ -n "$name" ] || continue
+    number=$((number + 1))
+    dir=$scratch/case$number
+    ok=1
+    expand "$out" >"$dir/expected.out"
+    expand_err "$err" >"$dir/expected.err"
+    if ! cmp -s "$dir/out" "$dir/expected.out"; then
+      echo "$name: standard output differs; expected, then got:"
+      od -c "$dir/expected.out" | tail -4
+      od -c "$dir/out" | tail -4
+      ok=0
+    fi
+    if ! cmp -s "$dir/err" "$dir/expected.err"; then
+      echo "$name: standard error differs; expected, then got:"
+      od -c "$dir/expected.err" | tail -4
+      od -c "$dir/err" | tail -4
+      ok=0
+    fi
+    got=$(cat "$dir/status")
+    [ "$got" = "$status" ] || { echo "$name: status $got, not $status"; ok=0; }
+    listing=$(ls "$dir/disk" | tr '\n' ' ')
+    case $after in
+      none) expected_listing='PREFIXES.TXT ' ;;
+      *) expected_listing='CALLSCRN.CFG PREFIXES.TXT ' ;;
+    esac
+    [ "$listing" = "$expected_listing" ] ||
+      { echo "$name: the directory holds '$listing', not '$expected_listing'"; ok=0; }
+    if [ "$after" != none ] && [ -f "$dir/disk/CALLSCRN.CFG" ]; then
+      sed -f "$source/tests/mask_time_stamp.sed" "$dir/disk/CALLSCRN.CFG" \
+        >"$dir/after"
+      cmp -s "$dir/after" "$scratch/$after.CFG" ||
+        { echo "$name: CALLSCRN.CFG is not the $after one"; ok=0; }
+    fi
+    { cat "$dir/trace" 2>/dev/null | tr -s '\r\n' '  '; } | grep -q -- "$mark" ||
+      { echo "$name: the hook did not act ('$mark' is not in the trace)"; ok=0; }
+    if [ $ok = 1 ]; then
+      echo "PASSED: $name"
+      passed=$((passed + 1))
+    else
+      echo "the program's DOS calls:"
+      cat "$dir/trace" 2>/dev/null
+      echo "FAILED: $name"
+      failures=$((failures + 1))
+    fi
+  done
+  echo "$passed passed, $failures failed"
+  [ "$failures" = 0 ]
+}
