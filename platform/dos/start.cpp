@@ -22,26 +22,26 @@ extern void (*__init_array_end[])();
 #ifdef PFXSHIFT_PRETEND_FLAGS_CLEARED
 #define PFX_TEXT(x) #x
 #define PFX_EXPANDED_TEXT(x) PFX_TEXT(x)
-#define PFX_FLAGS_PROBE                                               \
+#define PFX_FLAGS_PROBE \
   "    mov $" PFX_EXPANDED_TEXT(PFXSHIFT_PRETEND_FLAGS_CLEARED) ", %ax\n" \
   "    mov $" PFX_EXPANDED_TEXT(PFXSHIFT_PRETEND_FLAGS_SET) ", %bx\n"
 #else
-#define PFX_FLAGS_PROBE                         \
-  "    pushf\n"                                 \
-  "    pop %ax\n"                               \
-  "    mov %ax, %cx\n" /* as DOS left them */   \
-  "    and $0x0fff, %ax\n"                      \
-  "    push %ax\n"                              \
-  "    popf\n"                                  \
-  "    pushf\n"                                 \
-  "    pop %ax\n"                               \
-  "    mov %cx, %bx\n"                          \
-  "    or $0xf000, %bx\n"                       \
-  "    push %bx\n"                              \
-  "    popf\n"                                  \
-  "    pushf\n"                                 \
-  "    pop %bx\n"                               \
-  "    push %cx\n"                              \
+#define PFX_FLAGS_PROBE                       \
+  "    pushf\n"                               \
+  "    pop %ax\n"                             \
+  "    mov %ax, %cx\n" /* as DOS left them */ \
+  "    and $0x0fff, %ax\n"                    \
+  "    push %ax\n"                            \
+  "    popf\n"                                \
+  "    pushf\n"                               \
+  "    pop %ax\n"                             \
+  "    mov %cx, %bx\n"                        \
+  "    or $0xf000, %bx\n"                     \
+  "    push %bx\n"                            \
+  "    popf\n"                                \
+  "    pushf\n"                               \
+  "    pop %bx\n"                             \
+  "    push %cx\n"                            \
   "    popf\n"
 #endif
 

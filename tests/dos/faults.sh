@@ -96,8 +96,8 @@ else
   skipped=$((skipped + 1))
 fi
 
-echo "SKIPPED: Ctrl-C during the write (DOSBox runs headless, with no keyboard)"
-echo "SKIPPED: a read error (DOSBox's disks give none that can be provoked)"
-skipped=$((skipped + 2))
+# Ctrl-C and the disk errors that DOSBox's disks cannot give (a
+# write-protected disk, a drive not ready, a read fault) are raised by
+# LAUNCH's hook instead: ctrl_c_and_disk_errors.sh.
 echo "$passed passed, $failures failed, $skipped skipped"
 [ "$failures" = 0 ]
