@@ -16,7 +16,12 @@ if(NOT EXISTS ${HOST}/CMakeCache.txt)
     message(FATAL_ERROR "configuring the host build in ${HOST} failed")
   endif()
 endif()
+# A custom command gets no share of make's jobs: the nested build takes
+# its own, one a processor.
+set(ENV{MAKEFLAGS} "")
+cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${HOST} --target blackbox_test
+                        --parallel ${processors}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "building the host's black-box tests in ${HOST} failed")
