@@ -1,13 +1,32 @@
 // The few calls in which POSIX and Windows differ, beneath the file work
-// that both share (hosted_files.cpp, with std::filesystem). Each of the two
-// implements them in its own platform file.
+// that both share (hosted_files.cpp). Each of the two implements them in
+// its own platform file, with the system's own calls.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "platform/platform.h"
 
 namespace pfx {
+
+// Calls `visit` with each name in the current directory, and `context`,
+// until it returns false.
+void ForEachName(bool (*visit)(const char* name, void* context), void* context);
+
+// True if anything at all is found under `path`: a file, a directory, a
+// link, even one that points nowhere.
+bool AnythingAt(const char* path);
+
+enum class LinkTarget {
+  kNotALink,    // nothing, or anything but a symbolic link, is at the path
+  kRead,        // the link's target is in the buffer
+  kUnreadable,  // a link whose target cannot be read or does not fit
+};
+
+// Puts the target of the symbolic link `path`, terminated, in `target`
+// of `size` bytes. Windows follows no links, as the program never has.
+LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size);
 
 // Opens `path` for binary reading; kNoHandle when it cannot.
 Handle OpenForReading(const char* path);

@@ -1,21 +1,13 @@
 // The file work of the platform layer on POSIX and Windows: names found as
 // a DOS disk copied to another file system needs them, and the output
 // written beside its target and renamed over it once it is complete.
-#include <algorithm>
 #include <array>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
-#include <system_error>
-#include <vector>
 
 #include "platform/hosted.h"
 #include "platform/platform.h"
-
-namespace fs = std::filesystem;
 
 namespace pfx {
 
@@ -27,18 +19,53 @@ namespace {
 constexpr const char* kTemporaryStem = "CALLSCRN.T";
 constexpr int kTemporaryCount = 100;
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [&](char x, char y) { return lower(x) == lower(y); });
+// A path, always terminated; a longer one is refused, never cut.
+using Path = std::array<char, 4096>;
+
+bool CopyPath(Path& to, std::size_t at, const char* from) {
+  const std::size_t length = std::strlen(from);
+  if (at + length >= to.size()) {
+    return false;
+  }
+  std::memcpy(to.data() + at, from, length + 1);
+  return true;
 }
 
-bool Exists(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
+// Where the last name of `path` begins: the length of its directory part,
+// its last slash included; 0 for a name alone.
+std::size_t DirectoryLength(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && Lower(*a) == Lower(*b); ++a, ++b) {
+  }
+  return Lower(*a) == Lower(*b);
+}
+
+struct NameSearch {
+  const char* name;
+  Path found;          // the least case variant so far, in byte order
+  bool exact = false;  // `name` itself is there
+  bool any = false;    // `found` holds a case variant
+};
+
+bool LookAtName(const char* candidate, void* context) {
+  NameSearch& search = *static_cast<NameSearch*>(context);
+  if (std::strcmp(candidate, search.name) == 0) {
+    search.exact = true;
+    return false;
+  }
+  if (SameIgnoringCase(candidate, search.name) &&
+      (!search.any || std::strcmp(candidate, search.found.data()) < 0)) {
+    search.any = CopyPath(search.found, 0, candidate);
+  }
+  return true;
 }
 
 // The name under which `name` is listed in the current directory: `name`
@@ -48,38 +75,34 @@ bool Exists(const fs::path& path) {
 // when none does. The listing, not a lookup: a file system that ignores
 // case (a FAT disk, a share) finds "callscrn.cfg" under either name, and
 // the file must keep the name it has.
-std::string FindName(const char* name) {
-  std::vector<std::string> matches;
-  std::error_code error;
-  for (fs::directory_iterator it(".", error), end; !error && it != end;
-       it.increment(error)) {
-    std::string candidate = it->path().filename().string();
-    if (candidate == name) {
-      return candidate;
-    }
-    if (SameIgnoringCase(candidate, name)) {
-      matches.push_back(std::move(candidate));
-    }
+bool FindName(const char* name, Path& found) {
+  NameSearch search{name, {}};
+  ForEachName(LookAtName, &search);
+  if (search.any && !search.exact) {
+    found = search.found;
+    return true;
   }
-  if (matches.empty()) {
-    return name;
-  }
-  return *std::min_element(matches.begin(), matches.end());
+  return CopyPath(found, 0, name);
 }
 
 // Follows symbolic links from `path` to the file they name, which may not
-// exist yet. False for a loop of links.
-bool FollowLinks(fs::path& path) {
+// exist yet. False for a loop of links, or one that cannot be read.
+bool FollowLinks(Path& path) {
   for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) {
-      return true;
+    Path link;
+    switch (ReadLinkTarget(path.data(), link.data(), link.size())) {
+      case LinkTarget::kNotALink:
+        return true;
+      case LinkTarget::kUnreadable:
+        return false;
+      case LinkTarget::kRead:
+        break;
     }
-    const fs::path link = fs::read_symlink(path, error);
-    if (error) {
+    // A relative target is relative to the link's own directory.
+    const std::size_t at = link[0] == '/' ? 0 : DirectoryLength(path.data());
+    if (!CopyPath(path, at, link.data())) {
       return false;
     }
-    path = link.is_absolute() ? link : path.parent_path() / link;
   }
   return false;
 }
@@ -87,10 +110,10 @@ bool FollowLinks(fs::path& path) {
 // The output while it is written.
 struct PendingOutput {
   Handle handle = kNoHandle;
-  std::string target;  // the file it replaces; symbolic links followed
+  Path target{};  // the file it replaces; symbolic links followed
   // The temporary file's path, kept where a signal handler can read it:
   // empty when there is none.
-  std::array<char, 4096> temporary{};
+  Path temporary{};
 };
 
 PendingOutput g_output;
@@ -133,21 +156,22 @@ void InstallCleanup() {
 
 // Creates the temporary file beside `target` under the first free name of
 // the pattern and records it for the cleanup.
-Handle CreateTemporary(const fs::path& target) {
-  const fs::path directory =
-      target.has_parent_path() ? target.parent_path() : fs::path(".");
+Handle CreateTemporary(const char* target) {
+  const std::size_t directory = DirectoryLength(target);
   for (int number = 0; number < kTemporaryCount; ++number) {
-    char leaf[16];
-    std::snprintf(leaf, sizeof leaf, "%s%02d", kTemporaryStem, number);
-    const std::string name = (directory / leaf).string();
-    if (name.size() >= g_output.temporary.size()) {
+    const char leaf[] = {static_cast<char>('0' + number / 10),
+                         static_cast<char>('0' + number % 10), '\0'};
+    Path name;
+    std::memcpy(name.data(), target, directory);
+    if (!CopyPath(name, directory, kTemporaryStem) ||
+        !CopyPath(name, directory + std::strlen(kTemporaryStem), leaf)) {
       return kNoHandle;
     }
     bool taken = false;
     HoldInterrupts();
-    const Handle handle = CreateNewFile(name.c_str(), taken);
+    const Handle handle = CreateNewFile(name.data(), taken);
     if (handle != kNoHandle) {
-      std::memcpy(g_output.temporary.data(), name.c_str(), name.size() + 1);
+      g_output.temporary = name;
     }
     ReleaseInterrupts();
     if (handle != kNoHandle || !taken) {
@@ -155,11 +179,6 @@ Handle CreateTemporary(const fs::path& target) {
     }
   }
   return kNoHandle;
-}
-
-std::string DirectoryOf(const std::string& target) {
-  const fs::path path(target);
-  return path.has_parent_path() ? path.parent_path().string() : ".";
 }
 
 }  // namespace
@@ -170,7 +189,8 @@ std::span<char> InputBlock() {
 }
 
 Handle OpenInput(const char* name) {
-  return OpenForReading(FindName(name).c_str());
+  Path found;
+  return FindName(name, found) ? OpenForReading(found.data()) : kNoHandle;
 }
 
 bool CloseInput(Handle handle) {
@@ -178,21 +198,20 @@ bool CloseInput(Handle handle) {
 }
 
 bool OutputExists(const char* name) {
-  return Exists(FindName(name));
+  Path found;
+  return FindName(name, found) && AnythingAt(found.data());
 }
 
 Handle CreateOutput(const char* name) {
   InstallCleanup();
-  fs::path target = FindName(name);
-  if (!FollowLinks(target)) {
+  if (!FindName(name, g_output.target) || !FollowLinks(g_output.target)) {
     return kNoHandle;
   }
-  g_output.target = target.string();
-  const Handle handle = CreateTemporary(target);
+  const Handle handle = CreateTemporary(g_output.target.data());
   if (handle == kNoHandle) {
     return kNoHandle;
   }
-  if (!CopyOwnerAndMode(handle, g_output.target.c_str())) {
+  if (!CopyOwnerAndMode(handle, g_output.target.data())) {
     CloseFile(handle);
     RemovePending();
     return kNoHandle;
@@ -205,13 +224,20 @@ bool CommitOutput(Handle handle) {
   bool ok = SyncFile(handle);
   ok = CloseFile(handle) && ok;
   g_output.handle = kNoHandle;
-  ok = ok && RenameOver(g_output.temporary.data(), g_output.target.c_str());
+  ok = ok && RenameOver(g_output.temporary.data(), g_output.target.data());
   if (!ok) {
     RemovePending();
     return false;
   }
   g_output.temporary[0] = '\0';
-  SyncDirectory(DirectoryOf(g_output.target).c_str());
+  // The directory of the target: its path up to the last slash, or ".".
+  Path directory{'.'};
+  const std::size_t length = DirectoryLength(g_output.target.data());
+  if (length > 0) {
+    std::memcpy(directory.data(), g_output.target.data(), length);
+    directory[length] = '\0';
+  }
+  SyncDirectory(directory.data());
   return true;
 }
 

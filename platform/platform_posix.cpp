@@ -1,4 +1,5 @@
 // The platform layer on Linux and other POSIX systems.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,38 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
       return static_cast<long>(got);
     }
   }
+}
+
+void ForEachName(bool (*visit)(const char* name, void* context),
+                 void* context) {
+  DIR* directory = opendir(".");
+  if (directory == nullptr) {
+    return;
+  }
+  while (const dirent* entry = readdir(directory)) {
+    if (!visit(entry->d_name, context)) {
+      break;
+    }
+  }
+  closedir(directory);
+}
+
+bool AnythingAt(const char* path) {
+  struct stat status;
+  return lstat(path, &status) == 0;
+}
+
+LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size) {
+  struct stat status;
+  if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) {
+    return LinkTarget::kNotALink;
+  }
+  const ssize_t length = readlink(path, target, size);
+  if (length < 0 || static_cast<std::size_t>(length) >= size) {
+    return LinkTarget::kUnreadable;
+  }
+  target[length] = '\0';
+  return LinkTarget::kRead;
 }
 
 Handle OpenForReading(const char* path) {

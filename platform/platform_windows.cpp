@@ -48,6 +48,30 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   return _read(handle, bytes, chunk);
 }
 
+void ForEachName(bool (*visit)(const char* name, void* context),
+                 void* context) {
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA("*", &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  do {
+    if (!visit(found.cFileName, context)) {
+      break;
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+bool AnythingAt(const char* path) {
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+LinkTarget ReadLinkTarget(const char* /*path*/, char* /*target*/,
+                          std::size_t /*size*/) {
+  return LinkTarget::kNotALink;
+}
+
 Handle OpenForReading(const char* path) {
   const int fd = _open(path, _O_RDONLY | _O_BINARY);
   return fd < 0 ? kNoHandle : fd;
