@@ -39,13 +39,13 @@ done
 dpkg-deb -f "$deb" Package Version Maintainer Depends
 translate "$scratch/deb"
 
-# Debian's own checker: every error fails the test; warnings are shown.
+# Debian's own checker: every error or warning fails the test.
 if command -v lintian >/dev/null; then
   lintian --allow-root --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>&1 ||
     true
   cat "$scratch/lintian"
-  if grep -q '^E: ' "$scratch/lintian"; then
-    echo "lintian reports errors on $deb"
+  if grep -q '^[EW]: ' "$scratch/lintian"; then
+    echo "lintian reports errors or warnings on $deb"
     exit 1
   fi
 else

@@ -1,9 +1,8 @@
-// The little of a C and C++ runtime that a DOS build needs: memory and
-// string routines, a heap in the data segment, operator new and delete,
-// and what libstdc++'s headers call when they would otherwise throw.
+// The little of a C runtime that a DOS build needs: memory and string
+// routines, a heap in the data segment with malloc and free over it, and
+// abort; the C++ part is cxx_runtime.cpp's, as on every system.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "platform/dos/int21.h"
 #include "platform/dos/start.h"
@@ -230,62 +229,14 @@ void SetInterruptVector(std::uint8_t number, void (*handler)()) {
 
 }  // namespace pfx::dos
 
-void* operator new(std::size_t size) {
-  void* block = Allocate(size);
-  if (block == nullptr) {
-    pfx::dos::EndProcess(255);
-  }
-  return block;
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+// The C library's allocator, over the heap above: what the operators new
+// and delete of cxx_runtime.cpp call.
+extern "C" void* malloc(std::size_t size) {
   return Allocate(size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* block) noexcept {
+extern "C" void free(void* block) {
   Release(block);
 }
-void operator delete[](void* block) noexcept {
-  Release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  Release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  Release(block);
-}
-
-namespace std {
-const nothrow_t nothrow{};
-
-// libstdc++'s headers call these where they would throw; a DOS build has
-// no exceptions, and reaching one is a fault of the program.
-[[noreturn]] void __throw_length_error(const char*) {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_logic_error(const char*) {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_out_of_range(const char*) {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_out_of_range_fmt(const char*, ...) {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_invalid_argument(const char*) {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_bad_alloc() {
-  pfx::dos::EndProcess(255);
-}
-[[noreturn]] void __throw_bad_array_new_length() {
-  pfx::dos::EndProcess(255);
-}
-}  // namespace std
 
 extern "C" {
 void* __dso_handle = nullptr;
