@@ -102,7 +102,17 @@ LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size) {
 
 Handle OpenForReading(const char* path) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  return fd < 0 ? kNoHandle : fd;
+  if (fd < 0) {
+    return kNoHandle;
+  }
+  // A directory opens here, but on DOS and Windows it does not: it is no
+  // file to read on any of them.
+  struct stat status;
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(fd);
+    return kNoHandle;
+  }
+  return fd;
 }
 
 Handle CreateNewFile(const char* path, bool& taken) {

@@ -84,10 +84,13 @@ Handle CreateNewFile(const char* path, bool& taken) {
   return fd < 0 ? kNoHandle : fd;
 }
 
-bool CopyOwnerAndMode(Handle /*handle*/, const char* /*original*/) {
+bool CopyOwnerAndMode(Handle /*handle*/, const char* original) {
   // A new file inherits the directory's access rights, as any other file
-  // made there by the same user.
-  return true;
+  // made there by the same user. A read-only file is refused, as DOS
+  // refuses it: MoveFileEx would replace it, and the mark would be lost.
+  const DWORD attributes = GetFileAttributesA(original);
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
 bool SyncFile(Handle handle) {

@@ -135,15 +135,15 @@ TEST(Faults, DirectoryInPlaceOfTheOutput) {
   EXPECT_EQ(ListDir(dir.path), kBothFiles);
 }
 
+// No system opens a directory as the input: the same message everywhere.
 TEST(Faults, DirectoryInPlaceOfTheInput) {
-  SKIP_UNDER_EMULATOR("Windows does not open a directory as a file");
   ScratchDir dir;
   fs::create_directory(dir.path / "PREFIXES.TXT");
   WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
   const auto run = RunProgram(dir.path, {.input = "y\n"});
   EXPECT_TRUE(SameBytes("", run.out)) << "no question";
   EXPECT_TRUE(
-      SameBytes(kBanner + "Read failed on file: PREFIXES.TXT", run.err));
+      SameBytes(kBanner + "Open failed on file: PREFIXES.TXT", run.err));
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(
       SameBytes(kOldConfig, ReadFile(dir.path / "CALLSCRN.CFG").value_or("")));
@@ -189,6 +189,23 @@ TEST(Replace, KeepsPermissionBits) {
   fs::permissions(config, bits);
   EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
   EXPECT_EQ(fs::status(config).permissions(), bits);
+}
+
+// Windows refuses a read-only CALLSCRN.CFG as DOS does, rather than lose
+// the mark; Linux replaces it and keeps its mode (KeepsPermissionBits).
+TEST(Replace, ReadOnlyFileIsRefusedOnWindows) {
+  if (!UnderWine()) {
+    GTEST_SKIP() << "Windows only: DOS's read-only file is tested on a FAT "
+                    "image (tests/dos/faults.sh)";
+  }
+  OldConfigDir setup;
+  const auto read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(setup.dir.path / "CALLSCRN.CFG", read_only);
+  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+  ExpectWriteFailed(run, setup.dir.path);
+  EXPECT_EQ(fs::status(setup.dir.path / "CALLSCRN.CFG").permissions(),
+            read_only);
 }
 
 TEST(Replace, NeverWritesThroughATakenTemporaryName) {

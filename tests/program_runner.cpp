@@ -48,6 +48,12 @@ bool UnderEmulator() {
   return emulator != nullptr && *emulator != '\0';
 }
 
+bool UnderWine() {
+  const char* emulator = std::getenv("PFXSHIFT_EMULATOR");
+  return emulator != nullptr &&
+         fs::path(emulator).filename().string().find("wine") == 0;
+}
+
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

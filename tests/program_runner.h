@@ -54,6 +54,9 @@ std::string ProgramPath();
 // as wine), where tests of Linux file-system behaviour do not apply.
 bool UnderEmulator();
 
+// True when that emulator is Wine: the program is the Windows one.
+bool UnderWine();
+
 // Runs the program with `dir` as its working directory.
 RunResult RunProgram(const std::filesystem::path& dir,
                      const RunOptions& options);
