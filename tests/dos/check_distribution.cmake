@@ -1,7 +1,16 @@
-# Checks the DOS ZIP: the four files, each with an 8.3 name; PFXSHIFT.EXE
-# an MZ executable; every text DOS text (CR LF, no lone CR or LF, plain
-# ASCII); FILE_ID.DIZ at most 10 lines of at most 45 characters.
-#   cmake -DZIP=pfxshift-1.00-dos.zip -DWORK=dir -P check_distribution.cmake
+# Checks the DOS ZIP: an 8.3 name of its own; the four files, each with an
+# 8.3 name, and no PREFIXES.TXT among them; PFXSHIFT.EXE an MZ executable;
+# every text DOS text (CR LF, no lone CR or LF, plain ASCII); the manual a
+# DOS manual (check_text_manual.sh); FILE_ID.DIZ at most 10 lines of at
+# most 45 characters; and the memory figure of FILE_ID.DIZ, the manual and
+# the README the one that the EXE's header gives.
+#   cmake -DZIP=PFXSH100.ZIP -DWORK=dir -DMEMORY_KB=n -DREADME=README.md
+#         -P check_distribution.cmake
+get_filename_component(zip_name ${ZIP} NAME)
+string(LENGTH "${zip_name}" zip_length)
+if(NOT zip_name MATCHES "^[A-Z0-9_]+[.]ZIP$" OR zip_length GREATER 12)
+  message(FATAL_ERROR "${zip_name}: not an 8.3 name")
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP}
@@ -11,7 +20,7 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB names RELATIVE ${WORK} ${WORK}/*)
 list(SORT names)
-if(NOT names STREQUAL "FILE_ID.DIZ;PFXSHIFT.DOC;PFXSHIFT.EXE;PREFIXES.TXT")
+if(NOT names STREQUAL "EXAMPLE.TXT;FILE_ID.DIZ;PFXSHIFT.DOC;PFXSHIFT.EXE")
   message(FATAL_ERROR "the ZIP holds ${names}")
 endif()
 foreach(name ${names})
@@ -39,7 +48,7 @@ if(NOT head STREQUAL "4d5a")
   message(FATAL_ERROR "PFXSHIFT.EXE is not an MZ executable")
 endif()
 
-foreach(name FILE_ID.DIZ PFXSHIFT.DOC PREFIXES.TXT)
+foreach(name EXAMPLE.TXT FILE_ID.DIZ PFXSHIFT.DOC)
   file(READ ${WORK}/${name} hex HEX)
   # Every CR is followed by LF and every LF follows a CR; no byte is above
   # 0x7E but these and the other controls a text may hold.
@@ -66,7 +75,48 @@ foreach(line ${lines})
   endif()
 endforeach()
 file(READ ${WORK}/PFXSHIFT.DOC manual)
-if(NOT manual MATCHES "turn a CBV prefix file")
-  message(FATAL_ERROR "PFXSHIFT.DOC does not hold the manual")
+if(NOT manual MATCHES "turn a CBV prefix file" OR
+   NOT manual MATCHES "REQUIREMENTS" OR NOT manual MATCHES "EXAMPLE.TXT")
+  message(FATAL_ERROR "PFXSHIFT.DOC does not hold the DOS manual")
 endif()
-message(STATUS "the DOS ZIP holds four 8.3 files and DOS texts")
+execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../check_text_manual.sh
+                        ${WORK}/PFXSHIFT.DOC RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "PFXSHIFT.DOC is not a plain DOS manual")
+endif()
+
+# The memory the EXE needs: its image past the header, the paragraphs its
+# header asks for past that, and the PSP, in KB rounded up.
+file(READ ${WORK}/PFXSHIFT.EXE mz LIMIT 12 HEX)
+foreach(field last:4 pages:8 header:16 extra:20)
+  string(REPLACE ":" ";" field ${field})
+  list(GET field 0 name)
+  list(GET field 1 at)
+  string(SUBSTRING "${mz}" ${at} 2 low)
+  math(EXPR high_at "${at} + 2")
+  string(SUBSTRING "${mz}" ${high_at} 2 high)
+  math(EXPR ${name} "0x${high}${low}")
+endforeach()
+if(last EQUAL 0)
+  set(last 512)
+endif()
+math(EXPR bytes "(${pages} - 1) * 512 + ${last} - ${header} * 16 + ${extra} * 16 + 256")
+math(EXPR need_kb "(${bytes} + 1023) / 1024")
+if(NOT need_kb EQUAL MEMORY_KB)
+  message(FATAL_ERROR "PFXSHIFT.EXE needs ${bytes} bytes (${need_kb} KB) of "
+                      "memory, but ${MEMORY_KB} KB is stated")
+endif()
+file(READ ${WORK}/FILE_ID.DIZ diz)
+file(READ ${README} readme)
+string(REGEX REPLACE "[ 
+]+" " " manual_words "${manual}")
+string(REGEX REPLACE "[ 
+]+" " " readme_words "${readme}")
+if(NOT diz MATCHES " ${MEMORY_KB} KB of memory" OR
+   NOT manual_words MATCHES "about ${MEMORY_KB} KB of free conventional memory" OR
+   NOT readme_words MATCHES "about ${MEMORY_KB} KB of free conventional memory")
+  message(FATAL_ERROR "FILE_ID.DIZ, PFXSHIFT.DOC and the README do not all "
+                      "state the ${MEMORY_KB} KB that PFXSHIFT.EXE needs")
+endif()
+message(STATUS "the DOS ZIP holds four 8.3 files and DOS texts; "
+               "PFXSHIFT.EXE needs ${bytes} bytes, stated as ${MEMORY_KB} KB")
