@@ -6,8 +6,7 @@
 # text is CR LF.
 find_program(PFXSHIFT_GROFF groff REQUIRED)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/zip)
-string(REPLACE "." "" version_digits ${PROJECT_VERSION})
-set(zip ${CMAKE_CURRENT_BINARY_DIR}/PFXSH${version_digits}.ZIP)
+set(zip ${CMAKE_CURRENT_BINARY_DIR}/${PFXSHIFT_DOS_ZIP_NAME})
 set(text_script ${CMAKE_CURRENT_LIST_DIR}/dos-text.cmake)
 set(manual_script ${CMAKE_CURRENT_LIST_DIR}/text-manual.cmake)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/FILE_ID.DIZ.in

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Builds the Debian package and the tarball, unpacks each into a scratch
-# root and translates the example with the pfxshift found there.
-#   package_test.sh BUILD_DIR SOURCE_DIR
+# root and translates the example with the pfxshift found there. With
+# PACKAGE_DIR, the two already made there are checked instead.
+#   package_test.sh BUILD_DIR SOURCE_DIR [PACKAGE_DIR]
 set -eu
 build=$1
 source=$2
+packages=${3:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -25,9 +27,13 @@ translate() {  # translate ROOT: run ROOT's pfxshift on the example
     cmp "$run/stdout" -
 }
 
-cd "$build"
-cpack -G DEB >"$scratch/cpack-deb.log"
-cpack -G TGZ >"$scratch/cpack-tgz.log"
+if [ -n "$packages" ]; then
+  cd "$packages"
+else
+  cd "$build"
+  cpack -G DEB >"$scratch/cpack-deb.log"
+  cpack -G TGZ >"$scratch/cpack-tgz.log"
+fi
 
 deb=$(ls pfxshift_*.deb)
 dpkg-deb -x "$deb" "$scratch/deb"

@@ -1,0 +1,40 @@
+# Checks the Windows ZIP: PFXSHIFT.EXE a stripped x86-64 Windows program,
+# PFXSHIFT.TXT a plain Windows manual (check_text_manual.sh), EXAMPLE.TXT
+# the example as DOS text, and no PREFIXES.TXT.
+#   cmake -DZIP=pfxshift-1.00-win64.zip -DWORK=dir -DOBJDUMP=...
+#         -DEXAMPLE=examples/PREFIXES.TXT -P check_distribution.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP}
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${ZIP}")
+endif()
+file(GLOB names RELATIVE ${WORK} ${WORK}/*)
+list(SORT names)
+if(NOT names STREQUAL "EXAMPLE.TXT;PFXSHIFT.EXE;PFXSHIFT.TXT")
+  message(FATAL_ERROR "the ZIP holds ${names}")
+endif()
+execute_process(COMMAND ${OBJDUMP} -f -h ${WORK}/PFXSHIFT.EXE
+                OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT dump MATCHES "pei-x86-64" OR
+   dump MATCHES "[.]debug_")
+  message(FATAL_ERROR "PFXSHIFT.EXE is not a stripped x86-64 Windows program")
+endif()
+execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../check_text_manual.sh
+                        ${WORK}/PFXSHIFT.TXT RESULT_VARIABLE status)
+file(READ ${WORK}/PFXSHIFT.TXT manual)
+if(NOT status EQUAL 0 OR NOT manual MATCHES "64-bit Windows" OR
+   NOT manual MATCHES "MoveFileEx")
+  message(FATAL_ERROR "PFXSHIFT.TXT is not a plain Windows manual")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -DFROM=${EXAMPLE}
+                        -DTO=${WORK}.example
+                        -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/dos-text.cmake)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}.example
+                        ${WORK}/EXAMPLE.TXT RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "EXAMPLE.TXT is not the example as DOS text")
+endif()
+message(STATUS "the Windows ZIP holds the stripped EXE, its manual and the "
+               "example")
