@@ -292,11 +292,111 @@ ByteMasks MaskBytesPortable(const unsigned char* bytes,
   return MaskBytes(PortableMaskSetup{letters}, bytes);
 }
 
-BlockStop ScanBlocksPortable(FastPiece& piece, const BlockTables& tables,
-                             const unsigned char* lowest,
-                             const unsigned char* p, const unsigned char* end) {
-  return ScanBlocks<false>(PortableMaskSetup{tables.mask_letters}, piece,
-                           tables, lowest, p, end);
+// In a comment only line ends and carriage returns are looked at.
+constexpr ByteKinds kCommentByteKinds = [] {
+  ByteKinds kinds{};
+  kinds.of[static_cast<unsigned char>('\n')] = kLineFeedKind;
+  kinds.of[static_cast<unsigned char>('\r')] = kCarriageReturnKind;
+  return kinds;
+}();
+
+// MayEndKeyword for the byte loop, kept out of it, so that the loop's own
+// few values all stay in registers.
+[[gnu::noinline]] bool MayEndKeywordAt(const BlockTables& tables,
+                                       const unsigned char* lowest,
+                                       const unsigned char* start,
+                                       const unsigned char* last) {
+  return MayEndKeyword(tables, lowest, start, last);
+}
+
+// The first byte from `p` on, before `limit`, whose kind is not 0: a leaf
+// of its own, whose three values a 386 keeps in registers.
+[[gnu::noinline]] const unsigned char* SkipCounted(const unsigned char* p,
+                                                   const unsigned char* limit,
+                                                   const unsigned char* kinds) {
+  while (p < limit && kinds[*p] == 0) {
+    ++p;
+  }
+  return p;
+}
+
+// Any processor without a faster way, the 386 above all: the loop a byte
+// at a time, for on a 16-bit processor mode 64-bit masks cost more than
+// they save. Bytes that only need counting, as almost all do, are passed
+// over by a loop of a table look-up and a compare each; only a last letter
+// of a keyword after as many letters as the shortest keyword has is looked
+// at closer, as in the mask loop. `piece.letters_before` holds the length
+// of the run of letters that the bytes so far end with; a carriage return,
+// which is dropped from the piece, leaves it as it is.
+BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
+                            const unsigned char* lowest, const unsigned char* p,
+                            const unsigned char* end) {
+  const unsigned char* start = piece.start;
+  std::size_t stored = piece.stored;
+  // What each byte is, here; the comment's table once the content is cut.
+  const unsigned char* kinds = piece.cut ? kCommentByteKinds.of : kByteKinds.of;
+  auto run = static_cast<std::size_t>(piece.letters_before);
+  const std::size_t shortest_run = tables.six_letters ? 6 : 1;
+  std::size_t lines = 0;
+  bool keyword = false;
+  const auto end_piece = [&]() __attribute__((always_inline)) {
+    ++lines;
+    start = p;
+    stored = 0;
+    kinds = kByteKinds.of;
+    run = 0;
+  };
+  // The loop's contract: it stops before fewer than kMaskedBytes bytes, so
+  // that the byte after any byte it looks at is at hand too.
+  const unsigned char* const stop = end - (kMaskedBytes - 1);
+  while (p < stop) {
+    unsigned kind = kinds[*p];
+    if (kind == 0) {
+      // A run of bytes that are only counted, up to the piece's last.
+      const unsigned char* limit = p + (kPieceLength - stored);
+      limit = limit < stop ? limit : stop;
+      const unsigned char* const from = p;
+      p = SkipCounted(p + 1, limit, kinds);
+      stored += static_cast<std::size_t>(p - from);
+      run = 0;
+      if (stored == kPieceLength) {
+        end_piece();
+      }
+      continue;
+    }
+    if (kind == kCarriageReturnKind) {
+      // Dropped, and as a rule followed by a line feed: both at once.
+      ++p;
+      if (*p != '\n') {
+        continue;
+      }
+      kind = kLineFeedKind;
+    }
+    const unsigned char c = *p++;
+    ++stored;
+    if (kind == kLineFeedKind) {
+      end_piece();
+      continue;
+    }
+    if (kind == kUpperKind) {
+      if (++run >= shortest_run && tables.is_last_letter[c] &&
+          MayEndKeywordAt(tables, lowest, start, p - 1)) {
+        p = start;
+        keyword = true;
+        break;
+      }
+    } else {
+      run = 0;
+      kinds = kCommentByteKinds.of;  // a cut: the rest of the piece is comment
+    }
+    if (stored == kPieceLength) {
+      end_piece();
+    }
+  }
+  LineCount += static_cast<long long>(lines);
+  piece = {start, stored, kinds == kCommentByteKinds.of,
+           static_cast<ByteMask>(keyword ? 0 : run)};
+  return {p, keyword};
 }
 
 #undef PFX_INLINE

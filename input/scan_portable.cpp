@@ -10,7 +10,7 @@ std::span<const MaskFunction> MaskFunctions() {
 }
 
 std::span<const BlockScanFunction> BlockScanFunctions() {
-  static constexpr BlockScanFunction kFunctions[] = {ScanBlocksPortable};
+  static constexpr BlockScanFunction kFunctions[] = {ScanBytesPortable};
   return kFunctions;
 }
 

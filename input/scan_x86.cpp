@@ -210,7 +210,7 @@ std::span<const MaskFunction> MaskFunctions() {
 
 std::span<const BlockScanFunction> BlockScanFunctions() {
   static constexpr BlockScanFunction kAll[] = {ScanBlocksAvx2, ScanBlocksSse2,
-                                               ScanBlocksPortable};
+                                               ScanBytesPortable};
   return std::span<const BlockScanFunction>(kAll).subspan(FirstUsable());
 }
 
