@@ -300,15 +300,6 @@ constexpr ByteKinds kCommentByteKinds = [] {
   return kinds;
 }();
 
-// MayEndKeyword for the byte loop, kept out of it, so that the loop's own
-// few values all stay in registers.
-[[gnu::noinline]] bool MayEndKeywordAt(const BlockTables& tables,
-                                       const unsigned char* lowest,
-                                       const unsigned char* start,
-                                       const unsigned char* last) {
-  return MayEndKeyword(tables, lowest, start, last);
-}
-
 // The first byte from `p` on, before `limit`, whose kind is not 0: a leaf
 // of its own, whose three values a 386 keeps in registers.
 [[gnu::noinline]] const unsigned char* SkipCounted(const unsigned char* p,
@@ -323,14 +314,14 @@ constexpr ByteKinds kCommentByteKinds = [] {
 // Any processor without a faster way, the 386 above all: the loop a byte
 // at a time, for on a 16-bit processor mode 64-bit masks cost more than
 // they save. Bytes that only need counting, as almost all do, are passed
-// over by a loop of a table look-up and a compare each; only a last letter
-// of a keyword after as many letters as the shortest keyword has is looked
-// at closer, as in the mask loop. `piece.letters_before` holds the length
+// over by a loop of a table look-up and a compare each; a piece is read
+// the exact way where a last letter of a keyword ends as many letters as
+// the shortest keyword has. `piece.letters_before` holds the length
 // of the run of letters that the bytes so far end with; a carriage return,
 // which is dropped from the piece, leaves it as it is.
 BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
-                            const unsigned char* lowest, const unsigned char* p,
-                            const unsigned char* end) {
+                            const unsigned char* /*lowest*/,
+                            const unsigned char* p, const unsigned char* end) {
   const unsigned char* start = piece.start;
   std::size_t stored = piece.stored;
   // What each byte is, here; the comment's table once the content is cut.
@@ -379,8 +370,9 @@ BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
       continue;
     }
     if (kind == kUpperKind) {
-      if (++run >= shortest_run && tables.is_last_letter[c] &&
-          MayEndKeywordAt(tables, lowest, start, p - 1)) {
+      // The matcher tells for sure: on a 386, comparing eight-byte words
+      // here would cost more than the few pieces it spares it.
+      if (++run >= shortest_run && tables.is_last_letter[c]) {
         p = start;
         keyword = true;
         break;

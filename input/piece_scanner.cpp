@@ -158,6 +158,70 @@ const unsigned char* StepExactly(Scan& scan, const unsigned char* p,
   return p;
 }
 
+// The bytes that end a piece's content: line ends and cuts.
+constexpr std::array<bool, 256> kEndsContent = [] {
+  std::array<bool, 256> ends{};
+  for (const unsigned char c : {'\n', '\r', ';', '#', '\0'}) {
+    ends[c] = true;
+  }
+  return ends;
+}();
+
+// The exact way at once, for a piece whose bytes are all at hand and that
+// holds no carriage return but one just before its line feed, as nearly
+// every piece of DOS or Unix text does. Its content is handed to the
+// matcher where it stands in the input, or, where the line end's carriage
+// return must be dropped from it, copied without it. False, with nothing
+// done, for any other piece.
+bool ReadWholePiece(Scan& scan, const unsigned char*& p,
+                    const unsigned char* end) {
+  const unsigned char* const start = p;
+  const auto at_hand = static_cast<std::size_t>(end - start);
+  std::size_t content = kPieceLength + 1;  // where a cut ends it, if one does
+  std::size_t kept = 0;  // the bytes before the line end, all kept
+  bool line_feed = false;
+  bool carriage_return = false;  // a CR LF ends the piece
+  for (; kept < kPieceLength; ++kept) {
+    if (kept == at_hand) {
+      return false;  // the piece goes on past the bytes at hand
+    }
+    const unsigned char c = start[kept];
+    if (!kEndsContent[c]) {
+      continue;
+    }
+    if (c == '\n') {
+      line_feed = true;
+      break;
+    }
+    if (c == '\r') {
+      if (kept + 1 == at_hand || start[kept + 1] != '\n') {
+        return false;
+      }
+      line_feed = carriage_return = true;
+      break;
+    }
+    if (content > kPieceLength) {
+      content = kept;  // a cut
+    }
+  }
+  const char* const text = reinterpret_cast<const char*>(start);
+  std::size_t length = kept;
+  if (content <= kept) {
+    length = content;  // cut: the line end is comment too
+  } else if (carriage_return) {
+    std::memcpy(scan.text, text, kept);
+    scan.text[kept] = '\n';
+    ++length;
+  } else if (line_feed) {
+    ++length;  // the line feed belongs to the content
+  }
+  ++LineCount;
+  scan.match({content > kept && carriage_return ? scan.text : text, length});
+  p = start + kept + (carriage_return ? 2 : line_feed ? 1 : 0);
+  StartPiece(scan, p);
+  return true;
+}
+
 // Bytes of an unfinished piece kept in the input block across a refill, so
 // that the piece can still be read again the exact way. Only a piece with
 // hundreds of carriage returns is longer; it is read the exact way at once.
@@ -189,7 +253,10 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content),
       } else if (end - p >= kMaskedBytes) {
         const BlockStop stop =
             scan_blocks(scan.fast, block_tables, lowest, p, end);
-        p = stop.keyword ? ReadExactly(scan) : stop.at;
+        p = stop.at;
+        if (stop.keyword && !ReadWholePiece(scan, p, end)) {
+          p = ReadExactly(scan);
+        }
       } else if (static_cast<std::size_t>(end - scan.fast.start) > most_kept) {
         p = ReadExactly(scan);
       } else {

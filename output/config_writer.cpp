@@ -1,5 +1,8 @@
 #include "output/config_writer.h"
 
+#include <array>
+#include <cstring>
+
 #include "input/keyword_map.h"
 #include "input/string_routines.h"
 #include "output/comment_blocks.h"
@@ -51,7 +54,14 @@ bool WriteConfig(TextOutput& file, const DateTime& when) {
     for (std::int16_t i = 0; i < entry.count; ++i) {
       Value& value = entry.values[static_cast<std::size_t>(i)];
       RemoveChar(value.text.data(), '\n');
-      if (!WriteLine(file, ValueText(value))) {
+      // The value and its line end in one piece: a few bytes, thousands
+      // of times over.
+      std::array<char, kLongestValue + 2> line;
+      const std::string_view text = ValueText(value);
+      std::memcpy(line.data(), text.data(), text.size());
+      line[text.size()] = '\r';
+      line[text.size() + 1] = '\n';
+      if (!PutText(file, {line.data(), text.size() + 2})) {
         return false;
       }
     }
