@@ -300,12 +300,13 @@ constexpr ByteKinds kCommentByteKinds = [] {
   return kinds;
 }();
 
-// The first byte from `p` on, before `limit`, whose kind is not 0: a leaf
-// of its own, whose three values a 386 keeps in registers.
-[[gnu::noinline]] const unsigned char* SkipCounted(const unsigned char* p,
-                                                   const unsigned char* limit,
-                                                   const unsigned char* kinds) {
-  while (p < limit && kinds[*p] == 0) {
+// The first byte from `p` on, before `limit`, whose kind is not `kind`: a
+// leaf of its own, whose few values a 386 keeps in registers.
+[[gnu::noinline]] const unsigned char* SkipKind(const unsigned char* p,
+                                                const unsigned char* limit,
+                                                const unsigned char* kinds,
+                                                unsigned char kind) {
+  while (p < limit && kinds[*p] == kind) {
     ++p;
   }
   return p;
@@ -314,9 +315,9 @@ constexpr ByteKinds kCommentByteKinds = [] {
 // Any processor without a faster way, the 386 above all: the loop a byte
 // at a time, for on a 16-bit processor mode 64-bit masks cost more than
 // they save. Bytes that only need counting, as almost all do, are passed
-// over by a loop of a table look-up and a compare each; a piece is read
-// the exact way where a last letter of a keyword ends as many letters as
-// the shortest keyword has. `piece.letters_before` holds the length
+// over by a loop of a table look-up and a compare each, and so are runs of
+// upper-case letters; a piece is read the exact way once a run is as long
+// as the shortest keyword. `piece.letters_before` holds the length
 // of the run of letters that the bytes so far end with; a carriage return,
 // which is dropped from the piece, leaves it as it is.
 BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
@@ -342,14 +343,23 @@ BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
   const unsigned char* const stop = end - (kMaskedBytes - 1);
   while (p < stop) {
     unsigned kind = kinds[*p];
-    if (kind == 0) {
-      // A run of bytes that are only counted, up to the piece's last.
+    if (kind == 0 || kind == kUpperKind) {
+      // A run of bytes that are only counted, or of upper-case letters, up
+      // to the piece's last. A run of letters as long as the shortest
+      // keyword may hold one: the matcher tells for sure, which on a 386
+      // costs less than finding out here.
       const unsigned char* limit = p + (kPieceLength - stored);
       limit = limit < stop ? limit : stop;
       const unsigned char* const from = p;
-      p = SkipCounted(p + 1, limit, kinds);
+      p = SkipKind(p + 1, limit, kinds, static_cast<unsigned char>(kind));
       stored += static_cast<std::size_t>(p - from);
-      run = 0;
+      if (kind == 0) {
+        run = 0;
+      } else if ((run += static_cast<std::size_t>(p - from)) >= shortest_run) {
+        p = start;
+        keyword = true;
+        break;
+      }
       if (stored == kPieceLength) {
         end_piece();
       }
@@ -363,24 +373,14 @@ BlockStop ScanBytesPortable(FastPiece& piece, const BlockTables& tables,
       }
       kind = kLineFeedKind;
     }
-    const unsigned char c = *p++;
+    ++p;
     ++stored;
     if (kind == kLineFeedKind) {
       end_piece();
       continue;
     }
-    if (kind == kUpperKind) {
-      // The matcher tells for sure: on a 386, comparing eight-byte words
-      // here would cost more than the few pieces it spares it.
-      if (++run >= shortest_run && tables.is_last_letter[c]) {
-        p = start;
-        keyword = true;
-        break;
-      }
-    } else {
-      run = 0;
-      kinds = kCommentByteKinds.of;  // a cut: the rest of the piece is comment
-    }
+    run = 0;
+    kinds = kCommentByteKinds.of;  // a cut: the rest of the piece is comment
     if (stored == kPieceLength) {
       end_piece();
     }

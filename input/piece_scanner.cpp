@@ -158,7 +158,8 @@ const unsigned char* StepExactly(Scan& scan, const unsigned char* p,
   return p;
 }
 
-// The bytes that end a piece's content: line ends and cuts.
+// The bytes that end a piece's content, line ends and cuts; and those that
+// end a piece, line ends.
 constexpr std::array<bool, 256> kEndsContent = [] {
   std::array<bool, 256> ends{};
   for (const unsigned char c : {'\n', '\r', ';', '#', '\0'}) {
@@ -166,6 +167,22 @@ constexpr std::array<bool, 256> kEndsContent = [] {
   }
   return ends;
 }();
+constexpr std::array<bool, 256> kEndsLine = [] {
+  std::array<bool, 256> ends{};
+  ends['\n'] = ends['\r'] = true;
+  return ends;
+}();
+
+// The first byte from `p` on, before `limit`, that `marked` marks; a leaf
+// of its own, whose few values a 386 keeps in registers.
+[[gnu::noinline]] const unsigned char* FirstMarked(
+    const unsigned char* p, const unsigned char* limit,
+    const std::array<bool, 256>& marked) {
+  while (p < limit && !marked[*p]) {
+    ++p;
+  }
+  return p;
+}
 
 // The exact way at once, for a piece whose bytes are all at hand and that
 // holds no carriage return but one just before its line feed, as nearly
@@ -177,47 +194,37 @@ bool ReadWholePiece(Scan& scan, const unsigned char*& p,
                     const unsigned char* end) {
   const unsigned char* const start = p;
   const auto at_hand = static_cast<std::size_t>(end - start);
-  std::size_t content = kPieceLength + 1;  // where a cut ends it, if one does
-  std::size_t kept = 0;  // the bytes before the line end, all kept
-  bool line_feed = false;
-  bool carriage_return = false;  // a CR LF ends the piece
-  for (; kept < kPieceLength; ++kept) {
-    if (kept == at_hand) {
-      return false;  // the piece goes on past the bytes at hand
-    }
-    const unsigned char c = start[kept];
-    if (!kEndsContent[c]) {
-      continue;
-    }
-    if (c == '\n') {
-      line_feed = true;
-      break;
-    }
-    if (c == '\r') {
-      if (kept + 1 == at_hand || start[kept + 1] != '\n') {
-        return false;
-      }
-      line_feed = carriage_return = true;
-      break;
-    }
-    if (content > kPieceLength) {
-      content = kept;  // a cut
-    }
+  const unsigned char* const limit =
+      start + (at_hand < kPieceLength ? at_hand : kPieceLength);
+  const unsigned char* line_end = FirstMarked(start, limit, kEndsContent);
+  const unsigned char* content_end = line_end;
+  if (line_end < limit && !kEndsLine[*line_end]) {
+    line_end = FirstMarked(line_end + 1, limit, kEndsLine);  // after a cut
+  }
+  if (line_end == limit && at_hand < kPieceLength) {
+    return false;  // the piece goes on past the bytes at hand
+  }
+  const bool line_feed = line_end < limit;
+  const bool carriage_return = line_feed && *line_end == '\r';
+  if (carriage_return && (line_end + 1 == end || line_end[1] != '\n')) {
+    return false;  // a carriage return inside the piece
   }
   const char* const text = reinterpret_cast<const char*>(start);
-  std::size_t length = kept;
-  if (content <= kept) {
-    length = content;  // cut: the line end is comment too
-  } else if (carriage_return) {
-    std::memcpy(scan.text, text, kept);
-    scan.text[kept] = '\n';
+  auto length = static_cast<std::size_t>(content_end - start);
+  const char* content = text;
+  if (content_end == line_end && line_feed) {
+    // No cut: the line feed belongs to the content, which must lose the
+    // carriage return before it.
+    if (carriage_return) {
+      std::memcpy(scan.text, text, length);
+      scan.text[length] = '\n';
+      content = scan.text;
+    }
     ++length;
-  } else if (line_feed) {
-    ++length;  // the line feed belongs to the content
   }
   ++LineCount;
-  scan.match({content > kept && carriage_return ? scan.text : text, length});
-  p = start + kept + (carriage_return ? 2 : line_feed ? 1 : 0);
+  scan.match({content, length});
+  p = line_end + (carriage_return ? 2 : line_feed ? 1 : 0);
   StartPiece(scan, p);
   return true;
 }
@@ -256,6 +263,13 @@ void ScanPieces(InputFile& input, void (*match)(std::string_view content),
         p = stop.at;
         if (stop.keyword && !ReadWholePiece(scan, p, end)) {
           p = ReadExactly(scan);
+        } else if (stop.keyword) {
+          // Keyword lines come in runs: while the next piece starts with
+          // a capital letter, it is read the exact way at once, without
+          // going back to the loop that would only find it again.
+          while (p < end && *p >= 'A' && *p <= 'Z' &&
+                 ReadWholePiece(scan, p, end)) {
+          }
         }
       } else if (static_cast<std::size_t>(end - scan.fast.start) > most_kept) {
         p = ReadExactly(scan);

@@ -1,7 +1,6 @@
 #include "output/config_writer.h"
 
 #include <array>
-#include <cstring>
 
 #include "input/keyword_map.h"
 #include "input/string_routines.h"
@@ -12,6 +11,29 @@ namespace pfx {
 bool WriteLine(TextOutput& file, std::string_view text) {
   return PutText(file, text) && PutText(file, "\r\n");
 }
+
+namespace {
+
+// Writes a stored value and its line end in one piece, a few bytes
+// thousands of times over; the value's line feeds are removed from it as
+// it is copied, as RemoveChar would.
+bool PutValueLine(TextOutput& file, Value& value) {
+  std::array<char, kLongestValue + 2> line;
+  std::size_t size = 0;
+  char* kept = value.text.data();
+  for (const char* c = value.text.data(); *c != '\0'; ++c) {
+    if (*c != '\n') {
+      *kept++ = *c;
+      line[size++] = *c;
+    }
+  }
+  *kept = '\0';
+  line[size++] = '\r';
+  line[size++] = '\n';
+  return PutText(file, {line.data(), size});
+}
+
+}  // namespace
 
 std::int16_t PrefixType() {
   const KeywordEntry& entry = KeywordMap[kPrefixTypeIndex];
@@ -52,16 +74,7 @@ bool WriteConfig(TextOutput& file, const DateTime& when) {
       return false;
     }
     for (std::int16_t i = 0; i < entry.count; ++i) {
-      Value& value = entry.values[static_cast<std::size_t>(i)];
-      RemoveChar(value.text.data(), '\n');
-      // The value and its line end in one piece: a few bytes, thousands
-      // of times over.
-      std::array<char, kLongestValue + 2> line;
-      const std::string_view text = ValueText(value);
-      std::memcpy(line.data(), text.data(), text.size());
-      line[text.size()] = '\r';
-      line[text.size() + 1] = '\n';
-      if (!PutText(file, {line.data(), text.size() + 2})) {
+      if (!PutValueLine(file, entry.values[static_cast<std::size_t>(i)])) {
         return false;
       }
     }

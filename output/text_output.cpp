@@ -30,6 +30,18 @@ TextOutput OutputToSink(ByteSink sink, void* context) {
 }
 
 bool PutText(TextOutput& output, std::string_view text) {
+  // A short text, such as a value and its line end, that fits goes
+  // straight in: the calls of a copy would cost a 386 more than the copy.
+  constexpr std::size_t kShort = 16;
+  if (text.size() <= kShort && !output.failed &&
+      output.buffer.size() - output.used >= text.size()) {
+    char* to = output.buffer.data() + output.used;
+    for (const char c : text) {
+      *to++ = c;
+    }
+    output.used += text.size();
+    return true;
+  }
   while (!text.empty() && !output.failed) {
     if (output.used == output.buffer.size() && !FlushText(output)) {
       break;
