@@ -41,6 +41,27 @@ awk 'BEGIN {
     for (i = 0; i < 600; i++)
       printf "%s %d-%03d ; entry %d\r\n", keywords[k], 5, i, i
 }' >"$cases/every-list-full/PREFIXES.TXT"
+# The inputs that bench/dos-speed times: every list full without dashes,
+# the same in lower case (ignored), comment lines and empty lines.
+new_case every-list-plain
+awk 'BEGIN {
+  printf "THISCOD 212\r\nPFXTYP 1\r\n"
+  split("BADCOD APPCOD BADPFX PREFIX BADNUM", keywords, " ")
+  for (k = 1; k <= 5; k++)
+    for (i = 0; i < 600; i++)
+      printf "%s %d\r\n", keywords[k], 1000 + i
+}' >"$cases/every-list-plain/PREFIXES.TXT"
+new_case lower-case
+tr 'A-Z' 'a-z' <"$cases/every-list-plain/PREFIXES.TXT" \
+  >"$cases/lower-case/PREFIXES.TXT"
+new_case comment-lines
+awk 'BEGIN {
+  for (n = 0; n < 250 * 1024; n += 64)
+    printf "; a comment line of the dialling rules, kept as it was: %04d\r\n", n % 10000
+}' >"$cases/comment-lines/PREFIXES.TXT"
+new_case empty-lines
+awk 'BEGIN { for (n = 0; n < 200 * 1024; n += 2) printf "\r\n" }' \
+  >"$cases/empty-lines/PREFIXES.TXT"
 new_case one-too-many
 cp "$cases/every-list-full/PREFIXES.TXT" "$cases/one-too-many/"
 printf 'BADNUM 5551234\r\n' >>"$cases/one-too-many/PREFIXES.TXT"
