@@ -3,18 +3,8 @@
 # the example as DOS text, and no PREFIXES.TXT.
 #   cmake -DZIP=pfxshift-1.00-win64.zip -DWORK=dir -DOBJDUMP=...
 #         -DEXAMPLE=examples/PREFIXES.TXT -P check_distribution.cmake
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot unpack ${ZIP}")
-endif()
-file(GLOB names RELATIVE ${WORK} ${WORK}/*)
-list(SORT names)
-if(NOT names STREQUAL "EXAMPLE.TXT;PFXSHIFT.EXE;PFXSHIFT.TXT")
-  message(FATAL_ERROR "the ZIP holds ${names}")
-endif()
+set(expected EXAMPLE.TXT PFXSHIFT.EXE PFXSHIFT.TXT)
+include(${CMAKE_CURRENT_LIST_DIR}/../unpack_zip.cmake)
 execute_process(COMMAND ${OBJDUMP} -f -h ${WORK}/PFXSHIFT.EXE
                 OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT dump MATCHES "pei-x86-64" OR
