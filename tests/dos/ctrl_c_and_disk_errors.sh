@@ -78,71 +78,75 @@ expand_err() {
   case $1 in *O*) printf 'Open failed on file: PREFIXES.TXT' ;; esac
 }
 
-# The cases run side by side, each DOSBox in a directory of its own.
-number=0
-echo "$cases" | {
+# each_case FUNCTION: for every case of the table, sets its fields and
+# `dir`, its directory, and calls FUNCTION; in this shell, not a pipe's.
+each_case() {
+  number=0
   while IFS='|' read -r name fault before status out err after mark; do
     [ -n "$name" ] || continue
     number=$((number + 1))
     dir=$scratch/case$number
-    mkdir "$dir" "$dir/disk"
-    cp "$scratch/PREFIXES.TXT" "$dir/disk/"
-    [ "$before" = old ] && cp "$scratch/old.CFG" "$dir/disk/CALLSCRN.CFG"
-    (cd "$dir/disk" && echo y | PFXSHIFT_DOS_FAULT=$fault \
-      PFXSHIFT_DOS_TRACE=$dir/trace "$here/dosbox-run" "$program" \
-      >"$dir/out" 2>"$dir/err"; echo $? >"$dir/status") &
-  done
-  wait
+    "$1"
+  done <<TABLE
+$cases
+TABLE
 }
 
-number=0
-echo "$cases" | {
-  while IFS='|' read -r name fault before status out err after mark; do
-    [ -n "$name" ] || continue
-    number=$((number + 1))
-    dir=$scratch/case$number
-    ok=1
-    expand "$out" >"$dir/expected.out"
-    expand_err "$err" >"$dir/expected.err"
-    if ! cmp -s "$dir/out" "$dir/expected.out"; then
-      echo "$name: standard output differs; expected, then got:"
-      od -c "$dir/expected.out" | tail -4
-      od -c "$dir/out" | tail -4
-      ok=0
-    fi
-    if ! cmp -s "$dir/err" "$dir/expected.err"; then
-      echo "$name: standard error differs; expected, then got:"
-      od -c "$dir/expected.err" | tail -4
-      od -c "$dir/err" | tail -4
-      ok=0
-    fi
-    got=$(cat "$dir/status")
-    [ "$got" = "$status" ] || { echo "$name: status $got, not $status"; ok=0; }
-    listing=$(ls "$dir/disk" | tr '\n' ' ')
-    case $after in
-      none) expected_listing='PREFIXES.TXT ' ;;
-      *) expected_listing='CALLSCRN.CFG PREFIXES.TXT ' ;;
-    esac
-    [ "$listing" = "$expected_listing" ] ||
-      { echo "$name: the directory holds '$listing', not '$expected_listing'"; ok=0; }
-    if [ "$after" != none ] && [ -f "$dir/disk/CALLSCRN.CFG" ]; then
-      sed -f "$source/tests/mask_time_stamp.sed" "$dir/disk/CALLSCRN.CFG" \
-        >"$dir/after"
-      cmp -s "$dir/after" "$scratch/$after.CFG" ||
-        { echo "$name: CALLSCRN.CFG is not the $after one"; ok=0; }
-    fi
-    { cat "$dir/trace" 2>/dev/null | tr -s '\r\n' '  '; } | grep -q -- "$mark" ||
-      { echo "$name: the hook did not act ('$mark' is not in the trace)"; ok=0; }
-    if [ $ok = 1 ]; then
-      echo "PASSED: $name"
-      passed=$((passed + 1))
-    else
-      echo "the program's DOS calls:"
-      cat "$dir/trace" 2>/dev/null
-      echo "FAILED: $name"
-      failures=$((failures + 1))
-    fi
-  done
-  echo "$passed passed, $failures failed"
-  [ "$failures" = 0 ]
+# Each case runs in a DOSBox and a directory of its own, side by side.
+start_case() {
+  mkdir "$dir" "$dir/disk"
+  cp "$scratch/PREFIXES.TXT" "$dir/disk/"
+  [ "$before" = old ] && cp "$scratch/old.CFG" "$dir/disk/CALLSCRN.CFG"
+  (cd "$dir/disk" && echo y | PFXSHIFT_DOS_FAULT=$fault \
+    PFXSHIFT_DOS_TRACE=$dir/trace "$here/dosbox-run" "$program" \
+    >"$dir/out" 2>"$dir/err"; echo $? >"$dir/status") &
 }
+
+# expect_bytes WHAT EXPECTED GOT: on a difference, says so and shows both.
+expect_bytes() {
+  cmp -s "$2" "$3" && return
+  echo "$name: $1 differs; expected, then got:"
+  od -c "$2" | tail -4
+  od -c "$3" | tail -4
+  ok=0
+}
+
+check_case() {
+  ok=1
+  expand "$out" >"$dir/expected.out"
+  expand_err "$err" >"$dir/expected.err"
+  expect_bytes "standard output" "$dir/expected.out" "$dir/out"
+  expect_bytes "standard error" "$dir/expected.err" "$dir/err"
+  got=$(cat "$dir/status")
+  [ "$got" = "$status" ] || { echo "$name: status $got, not $status"; ok=0; }
+  listing=$(ls "$dir/disk" | tr '\n' ' ')
+  case $after in
+    none) expected_listing='PREFIXES.TXT ' ;;
+    *) expected_listing='CALLSCRN.CFG PREFIXES.TXT ' ;;
+  esac
+  [ "$listing" = "$expected_listing" ] ||
+    { echo "$name: the directory holds '$listing', not '$expected_listing'"; ok=0; }
+  if [ "$after" != none ] && [ -f "$dir/disk/CALLSCRN.CFG" ]; then
+    sed -f "$source/tests/mask_time_stamp.sed" "$dir/disk/CALLSCRN.CFG" \
+      >"$dir/after"
+    cmp -s "$dir/after" "$scratch/$after.CFG" ||
+      { echo "$name: CALLSCRN.CFG is not the $after one"; ok=0; }
+  fi
+  { cat "$dir/trace" 2>/dev/null | tr -s '\r\n' '  '; } | grep -q -- "$mark" ||
+    { echo "$name: the hook did not act ('$mark' is not in the trace)"; ok=0; }
+  if [ $ok = 1 ]; then
+    echo "PASSED: $name"
+    passed=$((passed + 1))
+  else
+    echo "the program's DOS calls:"
+    cat "$dir/trace" 2>/dev/null
+    echo "FAILED: $name"
+    failures=$((failures + 1))
+  fi
+}
+
+each_case start_case
+wait
+each_case check_case
+echo "$passed passed, $failures failed"
+[ "$failures" = 0 ]
