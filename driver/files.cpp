@@ -19,7 +19,13 @@ InputFile OpenForReadOrDie(const char* name) {
   if (handle == kNoHandle) {
     FileErrorAndDie("Open", name);
   }
-  return InputFromHandle(handle);
+  InputFile input = InputFromHandle(handle);
+  if (StartsWithUtf16Mark(input)) {
+    const OwnedText message = SprintDup(
+        "Unicode (UTF-16) text in file: %s; save it as plain text.\n", name);
+    ErrorAndDie("%s", message.get());
+  }
+  return input;
 }
 
 void CloseInputOrDie(InputFile& input, const char* name) {

@@ -11,7 +11,9 @@ inline constexpr const char* kInputName = "PREFIXES.TXT";
 inline constexpr const char* kOutputName = "CALLSCRN.CFG";
 
 // Opens the named input for reading; ends the run with
-// "Open failed on file: <name>" when it cannot.
+// "Open failed on file: <name>" when it cannot, and with "Unicode (UTF-16)
+// text in file: <name>; save it as plain text." when it is such text, whose
+// lists would all come out empty.
 InputFile OpenForReadOrDie(const char* name);
 
 // Closes the input; ends the run with "Read failed on file: <name>" when

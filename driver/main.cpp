@@ -2,6 +2,6 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  pfx::PrepareStandardStreams();
+  pfx::PrepareRun();
   pfx::RunTranslation(argc, argv);
 }

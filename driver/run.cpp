@@ -47,6 +47,9 @@ void ConfirmOverwrite() {
     ErrorAndDie("%s", kQuestionNotShown);
   }
   const int answer = ReadAnswer(kStandardInput);
+  if (answer == kAnswerUnreadable) {
+    ErrorAndDie("%s", kAnswerNotRead);
+  }
   if (answer == 'y' || answer == 'Y') {
     return;
   }

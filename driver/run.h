@@ -10,6 +10,11 @@ inline constexpr const char* kVersion = "1.00";
 inline constexpr const char* kQuestionNotShown =
     "Aborting translation: the overwrite question could not be shown.\n";
 
+// Said on standard error, with status 1, when reading the answer failed:
+// a fault is no refusal, and the Sysop must learn that nothing was done.
+inline constexpr const char* kAnswerNotRead =
+    "Aborting translation: the answer could not be read.\n";
+
 // Runs the whole translation from PREFIXES.TXT to CALLSCRN.CFG and ends the
 // process: status 0 on success, for the usage text and when the Sysop
 // declines to overwrite; status 1 on every fatal error.
@@ -21,7 +26,8 @@ inline constexpr const char* kQuestionNotShown =
 // Returns when the output file may be written: it does not exist, or the
 // Sysop answered yes. Otherwise says "Aborting translation." and ends with
 // status 0; ends with kQuestionNotShown and status 1, reading no answer,
-// when the question cannot be written.
+// when the question cannot be written, and with kAnswerNotRead and status
+// 1 when the answer cannot be read.
 void ConfirmOverwrite();
 
 }  // namespace pfx

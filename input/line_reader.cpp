@@ -31,7 +31,9 @@ bool RefillInput(InputFile& input) {
 
 bool RefillInputKeeping(InputFile& input, std::size_t keep) {
   const char* const kept = input.data + input.length - keep;
-  if (input.handle == kNoHandle || input.ctrlZ) {
+  // After a read error nothing more is read: what came after it could
+  // only be the rest of a broken input.
+  if (input.handle == kNoHandle || input.ctrlZ || input.readError) {
     input.data = kept;
     input.position = keep;
     input.length = keep;
@@ -64,6 +66,19 @@ InputFile InputFromText(std::string_view text) {
   input.length = text.size();
   StopAtCtrlZ(input);
   return input;
+}
+
+bool StartsWithUtf16Mark(InputFile& input) {
+  if (input.position == input.length) {
+    RefillInput(input);
+  }
+  if (input.length - input.position < 2) {
+    return false;
+  }
+  const auto first = static_cast<unsigned char>(input.data[input.position]);
+  const auto second =
+      static_cast<unsigned char>(input.data[input.position + 1]);
+  return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
 }
 
 bool AtEndOfInput(const InputFile& input) {

@@ -50,6 +50,12 @@ bool RefillInput(InputFile& input);
 // byte followed them. `keep` is at most half the size of the input block.
 bool RefillInputKeeping(InputFile& input, std::size_t keep);
 
+// True when the data starts with a UTF-16 byte-order mark (FF FE or
+// FE FF): text saved as "Unicode", whose NUL bytes would cut every line.
+// Reads the first block if nothing is at hand yet; reading goes on from
+// the first byte.
+bool StartsWithUtf16Mark(InputFile& input);
+
 // True once a read has found the end of the data. Like the C library's end
 // of file, it is set by the read that finds the end, not before it.
 bool AtEndOfInput(const InputFile& input);

@@ -7,6 +7,8 @@ namespace pfx {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// The longest line that DOS's console input gives, its CR LF included.
+constexpr std::size_t kConsoleLine = 128;
 
 }  // namespace
 
@@ -33,14 +35,27 @@ bool WriteConsole(Handle stream, std::string_view text) {
 }
 
 int ReadAnswer(Handle stream) {
-  int first = -1;
+  // Read with room for a whole line: a DOS console hands out a typed line
+  // only to a read that can take it with its CR LF, and a read of one byte
+  // at a time may wait there for good. What follows the line is not used.
+  std::array<char, kConsoleLine> line;
+  int first = kNoAnswer;
   for (;;) {
-    char c = 0;
-    if (ReadSome(stream, &c, 1) != 1 || c == kCtrlZ || c == '\n') {
+    const long got = ReadSome(stream, line.data(), line.size());
+    if (got < 0) {
+      return kAnswerUnreadable;
+    }
+    if (got == 0) {
       return first;
     }
-    if (c != '\r' && first == -1) {
-      first = static_cast<unsigned char>(c);
+    for (long i = 0; i < got; ++i) {
+      const char c = line[static_cast<std::size_t>(i)];
+      if (c == kCtrlZ || c == '\n') {
+        return first;
+      }
+      if (c != '\r' && first == kNoAnswer) {
+        first = static_cast<unsigned char>(c);
+      }
     }
   }
 }

@@ -14,9 +14,13 @@ namespace pfx {
 // write failed.
 bool WriteConsole(Handle stream, std::string_view text);
 
+inline constexpr int kNoAnswer = -1;
+inline constexpr int kAnswerUnreadable = -2;
+
 // Reads one line of any length from `stream` and returns its first
-// character, or -1 for an empty line or the end of the input. Carriage
-// returns are dropped and a Ctrl-Z byte ends the input.
+// character: kNoAnswer for an empty line or the end of the input,
+// kAnswerUnreadable when reading failed. Carriage returns are dropped and
+// a Ctrl-Z byte ends the input.
 int ReadAnswer(Handle stream);
 
 }  // namespace pfx

@@ -10,13 +10,24 @@
 
 namespace pfx {
 
-// Calls `visit` with each name in the current directory, and `context`,
-// until it returns false.
-void ForEachName(bool (*visit)(const char* name, void* context), void* context);
+// The system's part of PrepareRun: the standard streams made to carry the
+// program's own bytes, and a closed one held by a placeholder.
+void PrepareStandardStreams();
 
-// True if anything at all is found under `path`: a file, a directory, a
-// link, even one that points nowhere.
+// Calls `visit` with each name in the current directory, and `context`,
+// until it returns false. False only when the directory could not be
+// listed to its end.
+bool ForEachName(bool (*visit)(const char* name, void* context), void* context);
+
+// True if anything at all may be found under `path`: a file, a directory,
+// a link, even one that points nowhere. False only when the system says
+// that nothing has that name; any other failure to look counts as found.
 bool AnythingAt(const char* path);
+
+// False when the running user may not write the file `original`, or it
+// cannot be told: such a file is refused rather than replaced. True when
+// it may, and when nothing has that name.
+bool MayReplace(const char* original);
 
 enum class LinkTarget {
   kNotALink,    // nothing, or anything but a symbolic link, is at the path
@@ -56,15 +67,20 @@ void SyncDirectory(const char* directory);
 // Removes the file `path`. Safe to call from a signal handler.
 void RemoveFile(const char* path);
 
-// The signals that interrupt a run: Ctrl-C, a hang-up, a termination.
-std::span<const int> InterruptSignals();
+// From now on an interruption of the run (Ctrl-C, Ctrl-Break, a hang-up, a
+// termination, a closed console window) calls `cleanup` and ends the
+// process as the interruption would have: 128 + N for signal N, 130 for a
+// Ctrl-C on Windows. `cleanup` must be safe in a signal handler. While
+// interrupts are held, one waits until they are released.
+void CatchInterrupts(void (*cleanup)());
 
 // Makes a write past a file-size limit fail instead of ending the run,
 // where the system would end it.
 void LetWritesFailPastSizeLimit();
 
-// Holds interrupting signals off until ReleaseInterrupts, so that a
-// handler never sees a half-made state.
+// Holds interruptions off until ReleaseInterrupts, so that the cleanup
+// never sees a half-made state; held for good, they never end the run.
+// Holds nest: only the last release of the first hold lets them through.
 void HoldInterrupts();
 void ReleaseInterrupts();
 

@@ -2,7 +2,6 @@
 // a DOS disk copied to another file system needs them, and the output
 // written beside its target and renamed over it once it is complete.
 #include <array>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,15 +73,18 @@ bool LookAtName(const char* candidate, void* context) {
 // first name in byte order of those that match it ignoring case; `name`
 // when none does. The listing, not a lookup: a file system that ignores
 // case (a FAT disk, a share) finds "callscrn.cfg" under either name, and
-// the file must keep the name it has.
+// the file must keep the name it has. False when the directory could not
+// be listed to its end: `found` is then `name` itself, which may not be
+// the file's real name.
 bool FindName(const char* name, Path& found) {
   NameSearch search{name, {}};
-  ForEachName(LookAtName, &search);
-  if (search.any && !search.exact) {
+  const bool listed = ForEachName(LookAtName, &search);
+  if (listed && search.any && !search.exact) {
     found = search.found;
-    return true;
+  } else {
+    CopyPath(found, 0, name);
   }
-  return CopyPath(found, 0, name);
+  return listed;
 }
 
 // Follows symbolic links from `path` to the file they name, which may not
@@ -119,10 +121,14 @@ struct PendingOutput {
 PendingOutput g_output;
 
 void RemovePending() {
+  // Held, so that an interruption never removes the name a second time,
+  // when it may be another run's.
+  HoldInterrupts();
   if (g_output.temporary[0] != '\0') {
     RemoveFile(g_output.temporary.data());
     g_output.temporary[0] = '\0';
   }
+  ReleaseInterrupts();
 }
 
 // Runs inside a signal handler: nothing but the removal itself.
@@ -130,28 +136,6 @@ void RemovePendingFromHandler() {
   if (g_output.temporary[0] != '\0') {
     RemoveFile(g_output.temporary.data());
   }
-}
-
-extern "C" void RemovePendingAndRaise(int signal_number) {
-  RemovePendingFromHandler();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-// From now on the end of the run, by any path, removes the unfinished
-// output; an interrupting signal removes it and then ends the run as it
-// would have.
-void InstallCleanup() {
-  static bool installed = false;
-  if (installed) {
-    return;
-  }
-  installed = true;
-  std::atexit(RemovePending);
-  for (const int signal_number : InterruptSignals()) {
-    std::signal(signal_number, RemovePendingAndRaise);
-  }
-  LetWritesFailPastSizeLimit();
 }
 
 // Creates the temporary file beside `target` under the first free name of
@@ -183,14 +167,24 @@ Handle CreateTemporary(const char* target) {
 
 }  // namespace
 
+void PrepareRun() {
+  PrepareStandardStreams();
+  // The end of the run, by any path, removes the unfinished output.
+  std::atexit(RemovePending);
+  CatchInterrupts(RemovePendingFromHandler);
+  LetWritesFailPastSizeLimit();
+}
+
 std::span<char> InputBlock() {
   static std::array<char, std::size_t{256} * 1024> block;
   return block;
 }
 
 Handle OpenInput(const char* name) {
+  // A directory that cannot be listed leaves the exact name to try.
   Path found;
-  return FindName(name, found) ? OpenForReading(found.data()) : kNoHandle;
+  FindName(name, found);
+  return OpenForReading(found.data());
 }
 
 bool CloseInput(Handle handle) {
@@ -198,13 +192,14 @@ bool CloseInput(Handle handle) {
 }
 
 bool OutputExists(const char* name) {
+  // Unlisted, a case variant of the name may be there unseen.
   Path found;
-  return FindName(name, found) && AnythingAt(found.data());
+  return !FindName(name, found) || AnythingAt(found.data());
 }
 
 Handle CreateOutput(const char* name) {
-  InstallCleanup();
-  if (!FindName(name, g_output.target) || !FollowLinks(g_output.target)) {
+  if (!FindName(name, g_output.target) || !FollowLinks(g_output.target) ||
+      !MayReplace(g_output.target.data())) {
     return kNoHandle;
   }
   const Handle handle = CreateTemporary(g_output.target.data());
@@ -224,6 +219,10 @@ bool CommitOutput(Handle handle) {
   bool ok = SyncFile(handle);
   ok = CloseFile(handle) && ok;
   g_output.handle = kNoHandle;
+  // From the rename on, the run is finished whatever comes: an
+  // interruption after it would report a failure that did not happen, and
+  // remove a name that is no longer the run's.
+  HoldInterrupts();
   ok = ok && RenameOver(g_output.temporary.data(), g_output.target.data());
   if (!ok) {
     RemovePending();

@@ -17,11 +17,16 @@ inline constexpr Handle kStandardOutput = 1;
 inline constexpr Handle kStandardError = 2;
 inline constexpr Handle kNoHandle = -1;
 
-// Makes the standard streams carry the program's own bytes unchanged. A
-// stream that the caller left closed is held by a placeholder that refuses
-// writes, so that no file opened later can take its place, and writing to
-// a reader that has gone away fails the write instead of ending the run.
-void PrepareStandardStreams();
+// Readies the process for the run. The standard streams carry the
+// program's own bytes unchanged; a stream that the caller left closed is
+// held by a placeholder that refuses writes, so that no file opened later
+// can take its place, and writing to a reader that has gone away fails the
+// write instead of ending the run. From now on an interruption (Ctrl-C, a
+// hang-up, a termination) removes any unfinished output and ends the run
+// with 128 + N for signal N (130 for a Ctrl-C where there are no signals),
+// until CommitOutput begins to put the new file in place; from then on
+// the run is finished whatever comes.
+void PrepareRun();
 
 // Writes all `count` bytes; false if any could not be written.
 bool WriteAll(Handle handle, const char* bytes, std::size_t count);
@@ -42,20 +47,22 @@ Handle OpenInput(const char* name);
 // Closes the input; false if closing reported an error.
 bool CloseInput(Handle handle);
 
-// True if anything at all is found under the output's `name`: a file, a
-// directory, a link.
+// True if anything at all may be found under the output's `name`: a file,
+// a directory, a link. Only a sure "no such file" counts as absent; a
+// failure to look is taken as an existing file, to be asked about.
 bool OutputExists(const char* name);
 
 // Creates a new temporary file beside the file that `name` stands for, in
 // which the new output is written while the old one stays untouched.
-// kNoHandle when it cannot. From now on an interruption of the run removes
-// the temporary file.
+// kNoHandle when it cannot, and when the running user may not write the
+// existing file: a read-only one is refused on every system.
 Handle CreateOutput(const char* name);
 
 // Puts the finished output in place: flushes it to the disk, closes it and
 // makes it the file `name` of CreateOutput in steps after which the old or
 // the new complete file always exists. On any failure removes the
-// temporary file, leaves the old file as it was and returns false.
+// temporary file, leaves the old file as it was and returns false. Once the
+// old file is first touched, interruptions are held off for good.
 bool CommitOutput(Handle handle);
 
 // Closes the unfinished output and removes its temporary file.

@@ -5,8 +5,9 @@
 //   2. the old CALLSCRN.CFG, if any, is renamed to CALLSCRN.Onn;
 //   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
 //   4. CALLSCRN.Onn is deleted.
-// A failure in step 3 renames the old file back. A Ctrl-C stops the run
-// until step 2 begins; from then on the steps are finished whatever comes.
+// A failure in step 3 renames the old file back. A Ctrl-C ends the run at
+// once until step 2 begins, the search for a free CALLSCRN.Onn included;
+// from then on the steps are finished whatever comes.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -19,9 +20,6 @@ namespace pfx {
 
 namespace {
 
-// A Ctrl-C before the output is in place ends the run with the status a
-// shell gives a program ended by SIGINT elsewhere.
-constexpr int kInterruptedStatus = 130;
 constexpr int kFileExists = 80;
 
 // The 8.3 names of the steps above: a stem and two digits.
@@ -35,10 +33,6 @@ struct PendingOutput {
   Handle handle = kNoHandle;
   Name temporary{};  // empty when there is no unfinished output
   const char* target = nullptr;
-  // Set once the old file is first touched: from then on every step runs
-  // to its end, so that neither a missing CALLSCRN.CFG nor a stray file
-  // is left, and a Ctrl-C no longer stops the run.
-  bool holding_off_break = false;
 };
 
 PendingOutput g_output;
@@ -76,19 +70,20 @@ void RemovePending() {
   }
 }
 
-// Runs as the process ends, by any path: nothing unfinished is left, and
-// DOS's BREAK setting is the Sysop's again.
+// Runs as the process ends, by any path, a Ctrl-C's included: nothing
+// unfinished is left, and DOS's BREAK setting is the Sysop's again. The
+// run has ended: a Ctrl-C here changes nothing.
 void EndOfRun() {
+  __break_held = 1;
   RemovePending();
   dos::SetBreakChecking(g_break_checking);
 }
 
-// Ends the run after a Ctrl-C, unless the old file has been touched: then
-// the run finishes as it would.
-void HonourBreak() {
-  if (__break_pressed != 0 && !g_output.holding_off_break) {
-    ExitProcess(kInterruptedStatus);
-  }
+// From the first step that touches the old file on, every step runs to
+// its end, so that neither a missing CALLSCRN.CFG nor a stray file is
+// left: a Ctrl-C no longer ends the run.
+void HoldOffBreak() {
+  __break_held = 1;
 }
 
 // True for a file that DOS will not let the program replace: read-only,
@@ -100,14 +95,15 @@ bool Unreplaceable(long attributes) {
 
 }  // namespace
 
-void PrepareStandardStreams() {
+void PrepareRun() {
   // DOS's handles carry bytes unchanged already; what it adds are the
-  // "Abort, Retry, Fail?" question and the end of the run on Ctrl-C, both
-  // taken over here.
+  // "Abort, Retry, Fail?" question and its own end of the run on Ctrl-C,
+  // both taken over here: a Ctrl-C ends the run with status 130, leaving
+  // nothing unfinished.
   dos::SetInterruptVector(0x24, DosCriticalErrorHandler);
   dos::SetInterruptVector(0x23, DosBreakHandler);
   // DOS looks for Ctrl-C in every call, not only at the console, so that
-  // it can stop the run at once, even while a long input is read.
+  // it stops the run at once, even while a long input is read.
   g_break_checking = dos::BreakChecking();
   dos::SetExitRoutine(EndOfRun);
   dos::SetBreakChecking(true);
@@ -118,7 +114,6 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
     const auto chunk =
         static_cast<std::uint16_t>(count > 0x8000 ? 0x8000 : count);
     const long written = dos::Write(handle, bytes, chunk);
-    HonourBreak();
     // A short write is how DOS reports a full disk.
     if (written != chunk) {
       return false;
@@ -132,9 +127,7 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
 long ReadSome(Handle handle, char* bytes, std::size_t count) {
   const auto chunk =
       static_cast<std::uint16_t>(count > 0x8000 ? 0x8000 : count);
-  const long got = dos::Read(handle, bytes, chunk);
-  HonourBreak();
-  return got;
+  return dos::Read(handle, bytes, chunk);
 }
 
 std::span<char> InputBlock() {
@@ -168,7 +161,6 @@ Handle CreateOutput(const char* name) {
     if (handle >= 0) {
       g_output.temporary = temporary;
       g_output.handle = static_cast<Handle>(handle);
-      HonourBreak();
       return g_output.handle;
     }
     if (dos::DosError() != kFileExists) {
@@ -185,19 +177,20 @@ bool CommitOutput(Handle handle) {
   const char* target = g_output.target;
   const long attributes = dos::Attributes(target);
   ok = ok && !Unreplaceable(attributes);
-  // The last moment at which a Ctrl-C can still stop the run: nothing
-  // after it is left half done.
-  HonourBreak();
-  g_output.holding_off_break = true;
   Name old{};
   if (ok && attributes >= 0) {
+    // A Ctrl-C still ends the run while a free name is looked for; the
+    // rename that moves the old file aside is the first step held.
+    ok = FindFreeName(old, kOldStem);
+    HoldOffBreak();
     // A failed rename is a failure of the disk, not a taken name: it
     // ends the replacement rather than trying the next name.
-    ok = FindFreeName(old, kOldStem) && dos::Rename(target, old.data()) >= 0;
+    ok = ok && dos::Rename(target, old.data()) >= 0;
     if (!ok) {
       old[0] = '\0';
     }
   }
+  HoldOffBreak();
   if (ok && dos::Rename(g_output.temporary.data(), target) < 0) {
     if (old[0] != '\0') {
       dos::Rename(old.data(), target);

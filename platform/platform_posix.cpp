@@ -17,9 +17,30 @@ namespace pfx {
 
 namespace {
 
+// The signals that interrupt a run: Ctrl-C, a termination, a hang-up, a
+// quit.
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+void (*g_cleanup)() = nullptr;
 sigset_t g_previous_mask;
+int g_hold_depth = 0;
+
+sigset_t InterruptSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kInterrupts) {
+    sigaddset(&set, signal_number);
+  }
+  return set;
+}
+
+extern "C" void CleanUpAndRaise(int signal_number) {
+  g_cleanup();
+  // The signal stays blocked until the handler returns; then its default
+  // action ends the process, so that its parent sees it.
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
 
 // Errors that say the file system cannot hold an attribute at all, as on
 // FAT disks and SMB shares, rather than that setting it went wrong.
@@ -68,23 +89,38 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   }
 }
 
-void ForEachName(bool (*visit)(const char* name, void* context),
+bool ForEachName(bool (*visit)(const char* name, void* context),
                  void* context) {
   DIR* directory = opendir(".");
   if (directory == nullptr) {
-    return;
+    return false;
   }
-  while (const dirent* entry = readdir(directory)) {
+  bool listed = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) {
+      listed = errno == 0;
+      break;
+    }
     if (!visit(entry->d_name, context)) {
       break;
     }
   }
   closedir(directory);
+  return listed;
 }
 
 bool AnythingAt(const char* path) {
   struct stat status;
-  return lstat(path, &status) == 0;
+  return lstat(path, &status) == 0 || errno != ENOENT;
+}
+
+bool MayReplace(const char* original) {
+  // As the system would decide an open for writing: by the effective user,
+  // so that root may replace any file, and only root.
+  return faccessat(AT_FDCWD, original, W_OK, AT_EACCESS) == 0 ||
+         errno == ENOENT;
 }
 
 LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size) {
@@ -161,8 +197,21 @@ void RemoveFile(const char* path) {
   (void)unlink(path);
 }
 
-std::span<const int> InterruptSignals() {
-  return kInterrupts;
+void CatchInterrupts(void (*cleanup)()) {
+  g_cleanup = cleanup;
+  struct sigaction action {};
+  action.sa_handler = CleanUpAndRaise;
+  // One interruption at a time: a second one waits for the first.
+  action.sa_mask = InterruptSet();
+  for (const int signal_number : kInterrupts) {
+    // A signal ignored when the run began, as nohup leaves a hang-up,
+    // stays ignored.
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 &&
+        before.sa_handler != SIG_IGN) {
+      sigaction(signal_number, &action, nullptr);
+    }
+  }
 }
 
 void LetWritesFailPastSizeLimit() {
@@ -170,16 +219,16 @@ void LetWritesFailPastSizeLimit() {
 }
 
 void HoldInterrupts() {
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  for (int signal_number : kInterrupts) {
-    sigaddset(&blocked, signal_number);
+  if (g_hold_depth++ == 0) {
+    const sigset_t blocked = InterruptSet();
+    sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
   }
-  sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
 }
 
 void ReleaseInterrupts() {
-  sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
+  if (--g_hold_depth == 0) {
+    sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
+  }
 }
 
 DateTime LocalTimeNow() {

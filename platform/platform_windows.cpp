@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <csignal>
+#include <cstdint>
 
 #include <ctime>
 
@@ -16,7 +15,29 @@ namespace pfx {
 
 namespace {
 
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGBREAK};
+// A Ctrl-C ends the run with the status a shell gives a program ended by
+// SIGINT elsewhere.
+constexpr UINT kInterruptedStatus = 130;
+
+void (*g_cleanup)() = nullptr;
+SRWLOCK g_hold = SRWLOCK_INIT;
+int g_hold_depth = 0;
+
+// Ctrl-C, Ctrl-Break, the console window closed, a log-off, a shutdown.
+// Windows calls this on a thread of its own, while the run goes on: the
+// hold keeps it waiting until the run is in no half-made state, and for
+// good once the new file is being put in place, until the run is done.
+BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
+  AcquireSRWLockExclusive(&g_hold);
+  g_cleanup();
+  // At once: nothing of the run's own is to be finished or flushed.
+  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+  return TRUE;
+}
+
+bool NothingThere(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 }  // namespace
 
@@ -48,23 +69,37 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   return _read(handle, bytes, chunk);
 }
 
-void ForEachName(bool (*visit)(const char* name, void* context),
+bool ForEachName(bool (*visit)(const char* name, void* context),
                  void* context) {
   WIN32_FIND_DATAA found;
   const HANDLE search = FindFirstFileA("*", &found);
   if (search == INVALID_HANDLE_VALUE) {
-    return;
+    return GetLastError() == ERROR_FILE_NOT_FOUND;
   }
-  do {
-    if (!visit(found.cFileName, context)) {
+  bool listed = true;
+  while (visit(found.cFileName, context)) {
+    if (!FindNextFileA(search, &found)) {
+      listed = GetLastError() == ERROR_NO_MORE_FILES;
       break;
     }
-  } while (FindNextFileA(search, &found));
+  }
   FindClose(search);
+  return listed;
 }
 
 bool AnythingAt(const char* path) {
-  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ||
+         !NothingThere(GetLastError());
+}
+
+bool MayReplace(const char* original) {
+  // A read-only file is refused, as DOS refuses it: MoveFileEx would
+  // replace it, and the mark would be lost.
+  const DWORD attributes = GetFileAttributesA(original);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return NothingThere(GetLastError());
+  }
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
 LinkTarget ReadLinkTarget(const char* /*path*/, char* /*target*/,
@@ -78,19 +113,30 @@ Handle OpenForReading(const char* path) {
 }
 
 Handle CreateNewFile(const char* path, bool& taken) {
-  const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                       _S_IREAD | _S_IWRITE);
-  taken = fd < 0 && errno == EEXIST;
-  return fd < 0 ? kNoHandle : fd;
+  // Others may delete it while it is open: the console event's thread
+  // removes it while the run may still be writing it.
+  const HANDLE file =
+      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return kNoHandle;
+  }
+  taken = false;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    DeleteFileA(path);
+    return kNoHandle;
+  }
+  return fd;
 }
 
-bool CopyOwnerAndMode(Handle /*handle*/, const char* original) {
-  // A new file inherits the directory's access rights, as any other file
-  // made there by the same user. A read-only file is refused, as DOS
-  // refuses it: MoveFileEx would replace it, and the mark would be lost.
-  const DWORD attributes = GetFileAttributesA(original);
-  return attributes == INVALID_FILE_ATTRIBUTES ||
-         (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+bool CopyOwnerAndMode(Handle /*handle*/, const char* /*original*/) {
+  // A new file inherits the folder's access rights, as any other file
+  // made there by the same user.
+  return true;
 }
 
 bool SyncFile(Handle handle) {
@@ -114,8 +160,9 @@ void RemoveFile(const char* path) {
   (void)_unlink(path);
 }
 
-std::span<const int> InterruptSignals() {
-  return kInterrupts;
+void CatchInterrupts(void (*cleanup)()) {
+  g_cleanup = cleanup;
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
 void LetWritesFailPastSizeLimit() {
@@ -123,12 +170,16 @@ void LetWritesFailPastSizeLimit() {
 }
 
 void HoldInterrupts() {
-  // Windows cannot hold its console signals off. A Ctrl-C in the instant
-  // between creating the temporary file and recording its name leaves the
-  // file behind, never anything worse.
+  if (g_hold_depth++ == 0) {
+    AcquireSRWLockExclusive(&g_hold);
+  }
 }
 
-void ReleaseInterrupts() {}
+void ReleaseInterrupts() {
+  if (--g_hold_depth == 0) {
+    ReleaseSRWLockExclusive(&g_hold);
+  }
+}
 
 DateTime LocalTimeNow() {
   const std::time_t now = std::time(nullptr);

@@ -191,21 +191,56 @@ TEST(Replace, KeepsPermissionBits) {
   EXPECT_EQ(fs::status(config).permissions(), bits);
 }
 
-// Windows refuses a read-only CALLSCRN.CFG as DOS does, rather than lose
-// the mark; Linux replaces it and keeps its mode (KeepsPermissionBits).
-TEST(Replace, ReadOnlyFileIsRefusedOnWindows) {
-  if (!UnderWine()) {
-    GTEST_SKIP() << "Windows only: DOS's read-only file is tested on a FAT "
-                    "image (tests/dos/faults.sh)";
+// A file that the running user may not write is refused on every system,
+// rather than replaced: on Linux by its permission bits, for every user
+// but root, who may write any file; on Windows by its read-only mark, as
+// on DOS (where a FAT image shows it: tests/dos/faults.sh).
+TEST(Replace, FileTheUserMayNotWriteIsRefused) {
+  if (UnderDos()) {
+    GTEST_SKIP() << "DOSBox ignores the host's permission bits; DOS's "
+                    "read-only file is tested on a FAT image (faults.sh)";
   }
-  OldConfigDir setup;
-  const auto read_only =
+  const bool root = geteuid() == 0 && !UnderEmulator();
+  struct Case {
+    const char* name;
+    fs::perms mode;
+    bool owned_by_the_runner;  // else by root, when run by root
+    bool other_user;           // run as nobody when run by root
+    bool refused;
+  };
+  const fs::perms read_only =
       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  fs::permissions(setup.dir.path / "CALLSCRN.CFG", read_only);
-  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
-  ExpectWriteFailed(run, setup.dir.path);
-  EXPECT_EQ(fs::status(setup.dir.path / "CALLSCRN.CFG").permissions(),
-            read_only);
+  const fs::perms root_only = fs::perms::owner_read | fs::perms::owner_write;
+  const Case cases[] = {
+      {"a read-only file of the user's own", read_only, true, true, true},
+      {"root's file, 0600", root_only, false, true, true},
+      {"root replaces a read-only file", read_only, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((!c.owned_by_the_runner || !c.other_user) && !root) {
+      continue;  // needs root, to own the file or to run as root
+    }
+    if (UnderWine() && !c.refused) {
+      continue;  // Windows has no root
+    }
+    OldConfigDir setup;
+    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+    if (root && c.owned_by_the_runner && c.other_user) {
+      ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    fs::permissions(config, c.mode);
+    const auto run = RunProgram(
+        setup.dir.path, {.input = "y\n", .as_other_user = c.other_user});
+    if (c.refused) {
+      ExpectWriteFailed(run, setup.dir.path);
+    } else {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                            MaskTimeStamp(ReadFile(config).value_or(""))));
+    }
+    EXPECT_EQ(fs::status(config).permissions(), c.mode);
+  }
 }
 
 TEST(Replace, NeverWritesThroughATakenTemporaryName) {
@@ -297,6 +332,67 @@ TEST(Console, FailingStandardOutput) {
     } else {
       EXPECT_TRUE(SameBytes(kOldConfig, written));
     }
+    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+  }
+}
+
+// A Ctrl-C, a hang-up or a termination at the question ends the run at
+// once with 128 + N; nothing is written and nothing is left.
+TEST(Console, InterruptAtTheQuestion) {
+  if (UnderDos()) {
+    GTEST_SKIP() << "DOSBox's own DOS never raises a Ctrl-C; the DOS tests "
+                    "play one (ctrl_c_and_disk_errors.sh)";
+  }
+  std::vector<int> signals = {SIGINT};
+  if (!UnderEmulator()) {
+    signals.insert(signals.end(), {SIGHUP, SIGTERM});
+  }
+  for (const int signal_number : signals) {
+    SCOPED_TRACE(signal_number);
+    OldConfigDir setup;
+    const auto run =
+        RunProgram(setup.dir.path, {.signal_at_question = signal_number});
+    EXPECT_EQ(run.status, 128 + signal_number);
+    EXPECT_TRUE(SameBytes(kQuestion, run.out));
+    EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+    EXPECT_TRUE(SameBytes(
+        kOldConfig,
+        ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)")));
+    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+  }
+}
+
+// The answer typed at a terminal ends at Enter; a Ctrl-C typed there is the
+// terminal's SIGINT.
+TEST(Console, AnswerTypedAtATerminal) {
+  SKIP_UNDER_EMULATOR(
+      "a pseudo-terminal is Linux's; the DOS tests type "
+      "through the BIOS (typed_answers.sh)");
+  struct Case {
+    const char* typed;
+    std::string out;
+    int status;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"y\n", kQuestion + kDone, 0, true},
+      {"Yes\n", kQuestion + kDone, 0, true},
+      {"n\n", kQuestion + kAborted, 0, false},
+      {"\n", kQuestion + kAborted, 0, false},
+      {"\x03", kQuestion, 128 + SIGINT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OldConfigDir setup;
+    const auto run = RunProgram(setup.dir.path, {.typed = c.typed});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(SameBytes(c.out, run.out));
+    EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+    const std::string config =
+        ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)");
+    EXPECT_TRUE(c.replaced
+                    ? SameBytes(Fixture("typical.CFG"), MaskTimeStamp(config))
+                    : SameBytes(kOldConfig, config));
     EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
   }
 }

@@ -33,12 +33,23 @@ struct Case {
   std::string err;
   int status;
   Config config;
+  bool unreadable_input = false;  // standard input fails every read
 };
 
 std::vector<Case> Cases() {
   const std::string question_done = kQuestion + kDone;
   const std::string question_abort = kQuestion + kAborted;
   const std::string typical_err = kBanner + kTypicalWarning;
+  // "THISCOD 212" and a line end, saved as UTF-16 ("Unicode") both ways.
+  std::string little_endian = "\xFF\xFE";
+  std::string big_endian = "\xFE\xFF";
+  for (const char c : std::string("THISCOD 212\r\n")) {
+    little_endian += {c, '\0'};
+    big_endian += {'\0', c};
+  }
+  const std::string utf16_refused =
+      kBanner +
+      "Unicode (UTF-16) text in file: PREFIXES.TXT; save it as plain text.\r\n";
   return {
       {"any argument gives the usage",
        {"/?"},
@@ -202,12 +213,43 @@ std::vector<Case> Cases() {
        typical_err,
        0,
        Config::kOld},
+      {"an answer that cannot be read is no refusal",
+       {},
+       kTypicalInput,
+       true,
+       std::nullopt,
+       kQuestion,
+       typical_err + "Aborting translation: the answer could not be read.\r\n",
+       1,
+       Config::kOld,
+       true},
+      {"UTF-16 input asks nothing and keeps the old file",
+       {},
+       little_endian,
+       true,
+       {"y\n"},
+       "",
+       utf16_refused,
+       1,
+       Config::kOld},
+      {"big-endian UTF-16 input writes nothing",
+       {},
+       big_endian,
+       false,
+       {},
+       "",
+       utf16_refused,
+       1,
+       Config::kAbsent},
   };
 }
 
 TEST(Blackbox, RunsAsTheSysopSeesIt) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
+    if (c.unreadable_input && UnderDos()) {
+      continue;  // DOSBox's launcher reads standard input from a file
+    }
     ScratchDir dir;
     if (c.prefixes) {
       WriteFile(dir.path / "PREFIXES.TXT", *c.prefixes);
@@ -215,7 +257,10 @@ TEST(Blackbox, RunsAsTheSysopSeesIt) {
     if (c.old_config) {
       WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
     }
-    const auto run = RunProgram(dir.path, {.args = c.args, .input = c.answer});
+    const auto run =
+        RunProgram(dir.path, {.args = c.args,
+                              .input = c.answer,
+                              .unreadable_input = c.unreadable_input});
     EXPECT_TRUE(SameBytes(c.out, run.out)) << "standard output";
     EXPECT_TRUE(SameBytes(c.err, run.err)) << "standard error";
     EXPECT_EQ(run.status, c.status);

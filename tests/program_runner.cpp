@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,10 @@ bool UnderWine() {
   const char* emulator = std::getenv("PFXSHIFT_EMULATOR");
   return emulator != nullptr &&
          fs::path(emulator).filename().string().find("wine") == 0;
+}
+
+bool UnderDos() {
+  return std::getenv("PFXSHIFT_DOS_LAUNCHER") != nullptr;
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -110,6 +115,37 @@ bool SetUpOutput(Output output) {
   return false;
 }
 
+// Waits until the file at `path` holds `text`, for at most half a minute.
+bool WaitForText(const fs::path& path, const std::string& text) {
+  for (int tries = 0; tries < 3000; ++tries) {
+    if (ReadFile(path).value_or("").find(text) != std::string::npos) {
+      return true;
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
+// Waits for the child for at most a minute, then ends it: a program that
+// hangs at the question must fail the test, not hold it up for good.
+int WaitForChild(pid_t child) {
+  int wait_status = 0;
+  for (int tries = 0; tries < 6000; ++tries) {
+    const pid_t done = waitpid(child, &wait_status, WNOHANG);
+    if (done == child) {
+      return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
+                                    : 128 + WTERMSIG(wait_status);
+    }
+    if (done < 0 && errno != EINTR) {
+      throw std::runtime_error("waitpid failed");
+    }
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &wait_status, 0);
+  return -1;
+}
+
 }  // namespace
 
 RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
@@ -134,13 +170,47 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   }
   argv.push_back(nullptr);
 
+  // Standard input for the cases that act at the question: a pipe kept
+  // open, or a terminal.
+  int keep_open[2] = {-1, -1};
+  int terminal = -1;
+  std::string terminal_name;
+  if (options.signal_at_question != 0 && pipe(keep_open) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  if (options.typed) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    terminal_name = ptsname(terminal);
+  }
+  const bool other_user =
+      options.as_other_user && geteuid() == 0 && !UnderEmulator();
+  if (other_user && chown(dir.c_str(), kOtherUser, kOtherUser) != 0) {
+    throw std::runtime_error("chown failed");
+  }
+
   const pid_t child = fork();
   if (child < 0) {
     throw std::runtime_error("fork failed");
   }
   if (child == 0) {
-    const int in =
-        open(options.input ? in_path.c_str() : "/dev/null", O_RDONLY);
+    const char* in_name = options.input ? in_path.c_str() : "/dev/null";
+    if (options.unreadable_input) {
+      in_name = io.path.c_str();
+    }
+    int in = -1;
+    if (keep_open[0] >= 0) {
+      in = keep_open[0];
+      close(keep_open[1]);
+    } else if (options.typed) {
+      // A session of its own, with the terminal as its controlling one.
+      close(terminal);
+      in = setsid() < 0 ? -1 : open(terminal_name.c_str(), O_RDWR);
+    } else {
+      in = open(in_name, O_RDONLY);
+    }
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // The program must meet a gone reader as a Sysop's shell gives it one.
     signal(SIGPIPE, SIG_DFL);
@@ -170,8 +240,23 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
       setenv("LD_PRELOAD", PFXSHIFT_HOLD_SHIM, 1);
       setenv("PFXSHIFT_TEST_HELD", held_path.c_str(), 1);
     }
+    if (other_user && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) {
+      _exit(126);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
+  }
+  if (keep_open[0] >= 0) {
+    close(keep_open[0]);
+  }
+  const std::string question_end = "Overwrite? (y/N): ";
+  if (options.signal_at_question != 0 && WaitForText(out_path, question_end)) {
+    kill(child, options.signal_at_question);
+  }
+  if (options.typed && WaitForText(out_path, question_end)) {
+    if (write(terminal, options.typed->data(), options.typed->size()) < 0) {
+      throw std::runtime_error("cannot type at the terminal");
+    }
   }
   std::vector<std::string> held_listing;
   if (options.interrupt != 0) {
@@ -182,15 +267,14 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     held_listing = ListDir(dir);
     kill(child, options.interrupt);
   }
-  int wait_status = 0;
-  while (waitpid(child, &wait_status, 0) < 0) {
-    if (errno != EINTR) {
-      throw std::runtime_error("waitpid failed");
-    }
-  }
   RunResult result;
-  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
-                                         : 128 + WTERMSIG(wait_status);
+  result.status = WaitForChild(child);
+  if (keep_open[1] >= 0) {
+    close(keep_open[1]);
+  }
+  if (terminal >= 0) {
+    close(terminal);
+  }
   result.out = ReadFile(out_path).value_or("");
   result.err = options.merged ? "" : ReadFile(err_path).value_or("");
   result.held_listing = std::move(held_listing);

@@ -26,6 +26,18 @@ struct RunOptions {
   // send it this signal there, from outside, as a Sysop's Ctrl-C would.
   int interrupt = 0;
   Output output = Output::kFile;
+  // When not 0: sent to the program once it has shown the overwrite
+  // question, while standard input, a pipe, stays open and empty: a Sysop's
+  // Ctrl-C at the question, as a terminal or Wine's console delivers it.
+  int signal_at_question = 0;
+  // Typed at a terminal once the question has been shown: standard input
+  // is then a pseudo-terminal, whose line discipline turns a Ctrl-C into a
+  // SIGINT for the program.
+  std::optional<std::string> typed;
+  bool unreadable_input = false;  // standard input a directory: reads fail
+  // Run by root: the program runs as the user nobody, who is given the
+  // directory, so that permission bits count as for any other user.
+  bool as_other_user = false;
 };
 
 struct RunResult {
@@ -56,6 +68,12 @@ bool UnderEmulator();
 
 // True when that emulator is Wine: the program is the Windows one.
 bool UnderWine();
+
+// True when the program is the DOS one, run under DOSBox or MS-DOS.
+bool UnderDos();
+
+// The user that RunOptions::as_other_user runs the program as.
+inline constexpr unsigned kOtherUser = 65534;
 
 // Runs the program with `dir` as its working directory.
 RunResult RunProgram(const std::filesystem::path& dir,

@@ -10,7 +10,7 @@
 extern "C" {
 char __command_tail[128];
 std::uint16_t __psp_segment;
-volatile std::uint8_t __break_pressed;
+volatile std::uint8_t __break_held;
 extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 }
@@ -106,14 +106,24 @@ DosCriticalErrorHandler:
     mov $3, %al
     iret
 
-    # INT 23h: note the Ctrl-C or Ctrl-Break and let DOS go on; the program
-    # ends the run itself at its next read or write.
+    # INT 23h: a Ctrl-C or Ctrl-Break. DOS calls it on the program's own
+    # stack, from the call that met the key, before that call has done
+    # anything, and lets the handler make DOS calls of its own. The run
+    # ends here and now, so that a Ctrl-C at a console read needs no Enter
+    # to take effect, unless it is held off: then DOS goes on with the call.
     .globl DosBreakHandler
 DosBreakHandler:
     push %ds
     mov %cs:data_segment, %ds
-    movb $1, __break_pressed
-    pop %ds
+    cmpb $0, __break_held
+    jne 1f
+    movb $1, __break_held       # a Ctrl-C in the ending's own calls waits
+    push %ds
+    pop %es
+    movzwl %sp, %esp
+    cld
+    calll DosBreakExit
+1:  pop %ds
     iret
 
     .code16gcc
@@ -145,6 +155,12 @@ int SplitCommandTail(char** argv, int capacity) {
 }
 
 }  // namespace
+
+// Ends the run after a Ctrl-C, from inside INT 23h, with the status a shell
+// gives a program ended by SIGINT elsewhere.
+extern "C" [[noreturn]] void DosBreakExit() {
+  pfx::dos::EndProcess(130);
+}
 
 extern "C" [[noreturn]] void DosStart() {
   for (void (**init)() = __init_array_start; init != __init_array_end; ++init) {

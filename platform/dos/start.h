@@ -5,8 +5,10 @@
 #include <cstdint>
 
 extern "C" {
-// Set to 1 by the Ctrl-C handler.
-extern volatile std::uint8_t __break_pressed;
+// While not 0, a Ctrl-C is held off: DOS goes on with the call that met
+// it. While 0, a Ctrl-C ends the run at once, with status 130, after the
+// exit routine of SetExitRoutine has run.
+extern volatile std::uint8_t __break_held;
 // The interrupt handlers of start.cpp, as offsets in the code segment.
 void DosBreakHandler();
 void DosCriticalErrorHandler();

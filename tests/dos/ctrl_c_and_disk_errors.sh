@@ -43,14 +43,17 @@ done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
 #   standard output: q the question, c the ^C, d the success line |
 #   standard error after the banner: w the warning, W write failed,
 #     R read failed, O open failed |
-#   CALLSCRN.CFG after (old, new, none) | the hook's mark in the trace
+#   CALLSCRN.CFG after (old, new, none) | the hook's mark in the trace: !C
+#   alone, a Ctrl-C that ended the run inside its handler, which never
+#   returned
 cases='
-Ctrl-C at the first read of PREFIXES.TXT|BREAK:3F:1|old|130|c||old|!C !i
-Ctrl-C at the create of CALLSCRN.T00|BREAK:5B:1|old|130|qc|w|old|!C !i
-Ctrl-C at the first write of CALLSCRN.T00|BREAK:40:1|old|130|qc|w|old|!C !i
-Ctrl-C at the commit of CALLSCRN.T00|BREAK:68:1|old|130|qc|w|old|!C !i
-Ctrl-C at the close of CALLSCRN.T00|BREAK:3E:2|old|130|qc|w|old|!C !i
-Ctrl-C at the commit, with no old file|BREAK:68:1|none|130|c|w|none|!C !i
+Ctrl-C at the first read of PREFIXES.TXT|BREAK:3F:1|old|130|c||old|!C
+Ctrl-C at the create of CALLSCRN.T00|BREAK:5B:1|old|130|qc|w|old|!C
+Ctrl-C at the first write of CALLSCRN.T00|BREAK:40:1|old|130|qc|w|old|!C
+Ctrl-C at the commit of CALLSCRN.T00|BREAK:68:1|old|130|qc|w|old|!C
+Ctrl-C at the close of CALLSCRN.T00|BREAK:3E:2|old|130|qc|w|old|!C
+Ctrl-C at the search for a free CALLSCRN.Onn|BREAK:43:4|old|130|qc|w|old|!C
+Ctrl-C at the commit, with no old file|BREAK:68:1|none|130|c|w|none|!C
 Ctrl-C at the rename of the old file, held off|BREAK:56:1|old|0|qcd|w|new|!C !i
 Ctrl-C at the rename of the new file, held off|BREAK:56:2|old|0|qcd|w|new|!C !i
 Ctrl-C at the delete of the old file, held off|BREAK:41:1|old|0|qcd|w|new|!C !i
@@ -132,8 +135,16 @@ check_case() {
     cmp -s "$dir/after" "$scratch/$after.CFG" ||
       { echo "$name: CALLSCRN.CFG is not the $after one"; ok=0; }
   fi
-  { cat "$dir/trace" 2>/dev/null | tr -s '\r\n' '  '; } | grep -q -- "$mark" ||
-    { echo "$name: the hook did not act ('$mark' is not in the trace)"; ok=0; }
+  trace=$(tr -s '\r\n' '  ' <"$dir/trace" 2>/dev/null)
+  case $trace in
+    *"$mark"*) ;;
+    *) echo "$name: the hook did not act ('$mark' is not in the trace)"; ok=0 ;;
+  esac
+  if [ "$mark" = '!C' ]; then
+    case $trace in
+      *'!C !'*) echo "$name: the Ctrl-C handler returned"; ok=0 ;;
+    esac
+  fi
   if [ $ok = 1 ]; then
     echo "PASSED: $name"
     passed=$((passed + 1))

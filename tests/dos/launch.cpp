@@ -4,7 +4,10 @@
 // the status. It also writes the trace of the program's DOS calls, and can
 // make a Ctrl-C or a disk error happen at one of them (int21_hook.h).
 //   LAUNCH IN OUT ERR STATUS TRACE FAULT PROGRAM [ARGUMENTS...]
-// OUT and ERR may name the same file, which then gets both streams. FAULT
+// OUT and ERR may name the same file, which then gets both streams. IN of
+// the form =KEYS leaves standard input on the console and types KEYS and
+// Enter there first, through the BIOS (INT 16h 05h), as the Sysop would
+// at the program's question. FAULT
 // is "-" for none, or KIND:FUNCTION:N, the Nth call of the function (AH,
 // in hex): KIND is BREAK (Ctrl-C), PROTECT (write-protected disk),
 // NOTREADY (drive not ready) or READFAULT.
@@ -102,6 +105,36 @@ void WriteStatus(const char* name, int number) {
     number /= 10;
   } while (number != 0);
   WriteNewFile(name, text + at, sizeof text - at);
+}
+
+// Puts one key into the BIOS keyboard buffer, from which DOS's console
+// reads it as typed; false when the buffer is full.
+bool TypeKey(std::uint8_t scan_code, char character) {
+  std::uint8_t full;
+  const std::uint16_t key = static_cast<std::uint16_t>(
+      scan_code << 8 | static_cast<std::uint8_t>(character));
+  asm volatile("int $0x16" : "=a"(full) : "a"(0x0500), "c"(key) : "cc");
+  return full == 0;
+}
+
+// Types `keys` and Enter. Scan codes matter little to a console read: the
+// answers' letters get their own, anything else none.
+bool TypeLine(const char* keys) {
+  struct Key {
+    char character;
+    std::uint8_t scan_code;
+  };
+  constexpr Key kScanCodes[] = {
+      {'y', 0x15}, {'Y', 0x15}, {'n', 0x31}, {'N', 0x31}, {' ', 0x39}};
+  bool typed = true;
+  for (const char* key = keys; *key != '\0'; ++key) {
+    std::uint8_t scan_code = 0;
+    for (const Key& known : kScanCodes) {
+      scan_code = known.character == *key ? known.scan_code : scan_code;
+    }
+    typed = TypeKey(scan_code, *key) && typed;
+  }
+  return TypeKey(0x1C, '\r') && typed;
 }
 
 int HexDigit(char c) {
@@ -231,10 +264,15 @@ int main(int argc, char** argv) {
         "[ARGUMENTS...]\r\n");
     return 2;
   }
-  const long in = dos::Open(argv[1], 0);
+  const bool keyboard = argv[1][0] == '=';
+  const long in = keyboard ? 0 : dos::Open(argv[1], 0);
   const long out = dos::Create(argv[2]);
   const long err =
       std::strcmp(argv[2], argv[3]) == 0 ? out : dos::Create(argv[3]);
+  if (keyboard && !TypeLine(argv[1] + 1)) {
+    Say("LAUNCH: the keyboard buffer is full\r\n");
+    return 2;
+  }
   if (in < 0 || out < 0 || err < 0) {
     Say("LAUNCH: cannot open the stream files\r\n");
     return 2;
@@ -258,7 +296,9 @@ int main(int argc, char** argv) {
       0,       dos::Offset(tail),   segment, dos::Offset(fcb[0]),
       segment, dos::Offset(fcb[1]), segment,
   };
-  dos::ForceDuplicate(static_cast<int>(in), 0);
+  if (!keyboard) {
+    dos::ForceDuplicate(static_cast<int>(in), 0);
+  }
   dos::ForceDuplicate(static_cast<int>(out), 1);
   dos::ForceDuplicate(static_cast<int>(err), 2);
   launch::InstallHook(plan);

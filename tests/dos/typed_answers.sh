@@ -1,0 +1,73 @@
+#!/bin/sh
+# The answer to the overwrite question typed at the keyboard, as a Sysop
+# types it: LAUNCH.EXE puts the keys and Enter into the BIOS keyboard
+# buffer, and PFXSHIFT.EXE reads them from the console under DOSBox. A read
+# of one byte at a time would wait there for good, so every run is bounded.
+#   typed_answers.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR
+set -u
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+program=$(absolute "$1")
+host=$(absolute "$2")
+source=$(cd "$3" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+passed=0
+
+if ! command -v dosbox >/dev/null; then
+  echo "SKIPPED: dosbox is not installed"
+  exit 0
+fi
+
+printf 'THISCOD 212\r\n' >"$scratch/PREFIXES.TXT"
+printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
+mkdir "$scratch/host"
+cp "$scratch/PREFIXES.TXT" "$scratch/host/"
+(cd "$scratch/host" && "$host" </dev/null >/dev/null 2>&1)
+sed -f "$source/tests/mask_time_stamp.sed" "$scratch/host/CALLSCRN.CFG" \
+  >"$scratch/new.CFG"
+question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
+
+# keys typed (Enter follows) | standard output after the question |
+# CALLSCRN.CFG after
+cases='
+y|Translated file (CALLSCRN.CFG) has been generated.\r\n|new
+n|Aborting translation.\r\n|old
+|Aborting translation.\r\n|old
+'
+number=0
+while IFS='|' read -r keys out after; do
+  [ -n "$out" ] || continue
+  number=$((number + 1))
+  dir=$scratch/case$number
+  mkdir "$dir"
+  cp "$scratch/PREFIXES.TXT" "$dir/"
+  cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
+  (cd "$dir" && PFXSHIFT_DOS_KEYS=$keys PFXSHIFT_DOS_TIMEOUT=20 \
+    "$here/dosbox-run" "$program" >"$scratch/out$number" 2>/dev/null)
+  status=$?
+  ok=1
+  printf "$question$out" >"$scratch/expected$number"
+  if ! cmp -s "$scratch/expected$number" "$scratch/out$number"; then
+    echo "'$keys': standard output differs; expected, then got:"
+    od -c "$scratch/expected$number" | tail -3
+    od -c "$scratch/out$number" | tail -3
+    ok=0
+  fi
+  [ "$status" = 0 ] || { echo "'$keys': status $status, not 0"; ok=0; }
+  sed -f "$source/tests/mask_time_stamp.sed" "$dir/CALLSCRN.CFG" >"$dir/after"
+  cmp -s "$dir/after" "$scratch/$after.CFG" ||
+    { echo "'$keys': CALLSCRN.CFG is not the $after one"; ok=0; }
+  if [ $ok = 1 ]; then
+    echo "PASSED: '$keys' typed"
+    passed=$((passed + 1))
+  else
+    echo "FAILED: '$keys' typed"
+    failures=$((failures + 1))
+  fi
+done <<TABLE
+$cases
+TABLE
+echo "$passed passed, $failures failed"
+[ "$failures" = 0 ]
