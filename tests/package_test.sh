@@ -38,10 +38,13 @@ fi
 deb=$(ls pfxshift_*.deb)
 dpkg-deb -x "$deb" "$scratch/deb"
 docs="usr/share/man/man1/pfxshift.1.gz usr/share/doc/pfxshift/README.md
-  usr/share/doc/pfxshift/copyright usr/share/doc/pfxshift/changelog.gz"
+  usr/share/doc/pfxshift/copyright usr/share/doc/pfxshift/changelog.gz
+  usr/share/doc/pfxshift/examples/PREFIXES.TXT"
 for file in usr/bin/pfxshift $docs; do
   test -f "$scratch/deb/$file" || { echo "missing in $deb: $file"; exit 1; }
 done
+cmp "$scratch/deb/usr/share/doc/pfxshift/examples/PREFIXES.TXT" \
+  "$source/examples/PREFIXES.TXT"
 dpkg-deb -f "$deb" Package Version Maintainer Depends
 translate "$scratch/deb"
 
@@ -61,6 +64,12 @@ fi
 mkdir "$scratch/tgz"
 tar -xzf pfxshift-*.tar.gz -C "$scratch/tgz"
 root=$(ls -d "$scratch"/tgz/pfxshift-*)
+# A README at its top, for whoever unpacks it anywhere, and none in the
+# Debian package, whose top is the system's /.
+cmp "$root/README" "$source/packaging/tarball-README"
+for file in $docs; do
+  test -f "$root/${file#usr/}" || { echo "missing in the tarball: $file"; exit 1; }
+done
 mkdir "$scratch/tgzroot"
 mv "$root" "$scratch/tgzroot/usr"
 test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1.gz"
