@@ -70,6 +70,13 @@ cmp "$root/README" "$source/packaging/tarball-README"
 for file in $docs; do
   test -f "$root/${file#usr/}" || { echo "missing in the tarball: $file"; exit 1; }
 done
+# The README's steps, typed as written where the tarball was unpacked (in
+# a scratch directory of their own in place of /tmp/pfxtry).
+awk '/^  here=\$PWD$/ { on = 1 } on && /^$/ { exit } on' "$root/README" |
+  sed "s|/tmp/pfxtry|$scratch/pfxtry|g" >"$scratch/steps"
+grep -q 'bin/pfxshift' "$scratch/steps"
+(cd "$root" && sh "$scratch/steps" </dev/null >/dev/null 2>&1)
+mask "$scratch/pfxtry/CALLSCRN.CFG" | cmp - "$source/tests/data/example.CFG"
 mkdir "$scratch/tgzroot"
 mv "$root" "$scratch/tgzroot/usr"
 test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1.gz"
