@@ -75,10 +75,14 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "PFXSHIFT.DOC is not a plain DOS manual")
 endif()
 
-# The memory the EXE needs: its image past the header, the paragraphs its
-# header asks for past that, and the PSP, in KB rounded up.
+# The memory the EXE needs, as MS-DOS's EXEC counts it: every 512-byte
+# page of the file past the header, the last one whole; the paragraphs its
+# header asks for past that; the PSP; and room for the environment that
+# DOS copies for the program (its arena and a few paragraphs of text), in
+# KB rounded up. MS-DOS 4.00 was seen to refuse the program one KB below
+# the figure that counts the last page as it is and no environment.
 file(READ ${WORK}/PFXSHIFT.EXE mz LIMIT 12 HEX)
-foreach(field last:4 pages:8 header:16 extra:20)
+foreach(field pages:8 header:16 extra:20)
   string(REPLACE ":" ";" field ${field})
   list(GET field 0 name)
   list(GET field 1 at)
@@ -87,10 +91,8 @@ foreach(field last:4 pages:8 header:16 extra:20)
   string(SUBSTRING "${mz}" ${high_at} 2 high)
   math(EXPR ${name} "0x${high}${low}")
 endforeach()
-if(last EQUAL 0)
-  set(last 512)
-endif()
-math(EXPR bytes "(${pages} - 1) * 512 + ${last} - ${header} * 16 + ${extra} * 16 + 256")
+set(environment 256)
+math(EXPR bytes "${pages} * 512 - ${header} * 16 + ${extra} * 16 + 256 + ${environment}")
 math(EXPR need_kb "(${bytes} + 1023) / 1024")
 if(NOT need_kb EQUAL MEMORY_KB)
   message(FATAL_ERROR "PFXSHIFT.EXE needs ${bytes} bytes (${need_kb} KB) of "

@@ -18,10 +18,16 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 passed=0
 
-if ! command -v dosbox >/dev/null; then
-  echo "SKIPPED: dosbox is not installed"
-  exit 0
-fi
+# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
+runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
+case $runner in
+  */dosbox-run)
+    if ! command -v dosbox >/dev/null; then
+      echo "SKIPPED: dosbox is not installed"
+      exit 0
+    fi
+    ;;
+esac
 
 input='THISCOD 212\r\nBADNUM 555-1234\r\n'
 printf "$input" >"$scratch/PREFIXES.TXT"
@@ -101,7 +107,7 @@ start_case() {
   cp "$scratch/PREFIXES.TXT" "$dir/disk/"
   [ "$before" = old ] && cp "$scratch/old.CFG" "$dir/disk/CALLSCRN.CFG"
   (cd "$dir/disk" && echo y | PFXSHIFT_DOS_FAULT=$fault \
-    PFXSHIFT_DOS_TRACE=$dir/trace "$here/dosbox-run" "$program" \
+    PFXSHIFT_DOS_TRACE=$dir/trace "$runner" "$program" \
     >"$dir/out" 2>"$dir/err"; echo $? >"$dir/status") &
 }
 

@@ -143,11 +143,13 @@ hook_trace_call:
 2:  mov %bl, %cl
 1:  mov %ah, %ch
     call hook_record
+    cmpb $0, %cs:hook_function  # 00h: every call counts
+    je 4f
     cmp %cs:hook_function, %ah
     jne 3f
     cmp $5, %cl                 # the standard streams do not count
     jb 3f
-    incw %cs:hook_calls
+4:  incw %cs:hook_calls
     mov %cs:hook_calls, %cx
     cmp %cs:hook_target_call, %cx
     je hook_fault_here
@@ -159,6 +161,10 @@ hook_fault_here:
     pop %cx
     cmpb $0x45, %cs:hook_fault  # 'E'
     je hook_critical_error
+    cmpb $0x4b, %cs:hook_fault  # 'K'
+    je hook_put_ctrl_c
+    cmpb $0x57, %cs:hook_fault  # 'W'
+    je hook_wait_for_key
     cmpb $0x43, %cs:hook_fault  # 'C'
     jne hook_chain
     # DOS looks for Ctrl-C in a call such as this one only with BREAK on.
@@ -173,6 +179,40 @@ hook_fault_here:
     cmpb $0, %cs:hook_break_on
     jne hook_raise_break
     hook_mark 0x63              # 'c'
+    jmp hook_chain
+
+hook_put_ctrl_c:                # the key as the keyboard gives it
+    push %ax
+    push %cx
+    mov $0x0500, %ax
+    mov $0x2e03, %cx
+    int $0x16
+    pop %cx
+    pop %ax
+    hook_mark 0x4b              # 'K'
+    jmp hook_chain
+
+hook_wait_for_key:
+    push %ax
+    push %di
+    push %es
+    mov $0xb800, %ax
+    mov %ax, %es
+    mov $3840, %di              # the last line of the text screen
+    movw $0x4f57, %es:0(%di)    # "WAIT", white on red
+    movw $0x4f41, %es:2(%di)
+    movw $0x4f49, %es:4(%di)
+    movw $0x4f54, %es:6(%di)
+    xor %ah, %ah
+    int $0x16
+    movw $0x0720, %es:0(%di)
+    movw $0x0720, %es:2(%di)
+    movw $0x0720, %es:4(%di)
+    movw $0x0720, %es:6(%di)
+    pop %es
+    pop %di
+    pop %ax
+    hook_mark 0x57              # 'W'
     jmp hook_chain
 
 hook_raise_break:

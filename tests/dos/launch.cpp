@@ -9,8 +9,10 @@
 // Enter there first, through the BIOS (INT 16h 05h), as the Sysop would
 // at the program's question. FAULT
 // is "-" for none, or KIND:FUNCTION:N, the Nth call of the function (AH,
-// in hex): KIND is BREAK (Ctrl-C), PROTECT (write-protected disk),
-// NOTREADY (drive not ready) or READFAULT.
+// in hex; 00 for every call): KIND is BREAK (Ctrl-C), PROTECT
+// (write-protected disk), NOTREADY (drive not ready) or READFAULT, as the
+// hook plays them; or, for a real DOS, KEY (a Ctrl-C keystroke for DOS to
+// find) or WAIT (a wait for a key, WAIT on the screen).
 #include <cstdint>
 #include <cstring>
 
@@ -137,6 +139,19 @@ bool TypeLine(const char* keys) {
   return TypeKey(0x1C, '\r') && typed;
 }
 
+void DrainKeyboard() {
+  for (;;) {
+    bool empty;
+    std::uint16_t ax = 0x0100;  // is a key there?
+    asm volatile("int $0x16" : "=@ccz"(empty), "+a"(ax) : : "cc");
+    if (empty) {
+      return;
+    }
+    ax = 0x0000;  // read it
+    asm volatile("int $0x16" : "+a"(ax) : : "cc");
+  }
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
@@ -192,8 +207,18 @@ bool ParseFault(const char* text, launch::FaultPlan& plan) {
     return false;
   }
   const auto kind = static_cast<std::size_t>(colon - text);
-  if (kind == 5 && std::memcmp(text, "BREAK", 5) == 0) {
-    plan.fault = launch::Fault::kBreak;
+  struct Named {
+    const char* name;
+    launch::Fault fault;
+  };
+  constexpr Named kKinds[] = {{"BREAK", launch::Fault::kBreak},
+                              {"KEY", launch::Fault::kKey},
+                              {"WAIT", launch::Fault::kWait}};
+  for (const Named& named : kKinds) {
+    if (std::strlen(named.name) == kind &&
+        std::memcmp(text, named.name, kind) == 0) {
+      plan.fault = named.fault;
+    }
   }
   for (const ErrorKind& error : kErrorKinds) {
     if (std::strlen(error.name) == kind &&
@@ -304,6 +329,9 @@ int main(int argc, char** argv) {
   launch::InstallHook(plan);
   const long failed = DosExec(argv[7], &block);
   launch::RemoveHook();
+  // A key the program left unread, such as a Ctrl-C put in for it, must
+  // not reach the shell that runs the next case.
+  DrainKeyboard();
   WriteTrace(argv[5]);
   if (failed != 0) {
     WriteStatus(argv[4], 127);

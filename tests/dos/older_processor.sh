@@ -1,9 +1,9 @@
 #!/bin/sh
-# PFXSHIFT.EXE on an older processor. DOSBox emulates nothing older than a
-# 386, so these are builds whose start-up takes the FLAGS values that an
-# 8086, a 286 and a 386 give back in place of the processor's own: the
-# first two must say that a 386 is needed, end with status 1 and touch no
-# file; the third must run as usual.
+# PFXSHIFT.EXE on an older processor. Neither DOSBox nor QEMU emulates
+# anything older than a 386, so these are builds whose start-up takes the
+# FLAGS values that an 8086, a 286 and a 386 give back in place of the
+# processor's own: the first two must say that a 386 is needed, end with
+# status 1 and touch no file; the third must run as usual.
 #   older_processor.sh PFX8086.EXE PFX286.EXE PFX386.EXE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,10 +12,16 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 passed=0
 
-if ! command -v dosbox >/dev/null; then
-  echo "SKIPPED: dosbox is not installed"
-  exit 0
-fi
+# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
+runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
+case $runner in
+  */dosbox-run)
+    if ! command -v dosbox >/dev/null; then
+      echo "SKIPPED: dosbox is not installed"
+      exit 0
+    fi
+    ;;
+esac
 
 printf 'THISCOD 212\r\nBADNUM 5551234\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
@@ -30,7 +36,7 @@ run() {
   cp "$scratch/PREFIXES.TXT" "$dir/"
   cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
   program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-  (cd "$dir" && echo y | "$here/dosbox-run" "$program" >"$scratch/$1.out" \
+  (cd "$dir" && echo y | "$runner" "$program" >"$scratch/$1.out" \
     2>"$scratch/$1.err")
   status=$?
 }

@@ -15,10 +15,16 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 passed=0
 
-if ! command -v dosbox >/dev/null; then
-  echo "SKIPPED: dosbox is not installed"
-  exit 0
-fi
+# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
+runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
+case $runner in
+  */dosbox-run)
+    if ! command -v dosbox >/dev/null; then
+      echo "SKIPPED: dosbox is not installed"
+      exit 0
+    fi
+    ;;
+esac
 
 printf 'THISCOD 212\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
@@ -45,7 +51,7 @@ while IFS='|' read -r keys out after; do
   cp "$scratch/PREFIXES.TXT" "$dir/"
   cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
   (cd "$dir" && PFXSHIFT_DOS_KEYS=$keys PFXSHIFT_DOS_TIMEOUT=20 \
-    "$here/dosbox-run" "$program" >"$scratch/out$number" 2>/dev/null)
+    "$runner" "$program" >"$scratch/out$number" 2>/dev/null)
   status=$?
   ok=1
   printf "$question$out" >"$scratch/expected$number"
