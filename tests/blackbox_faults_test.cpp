@@ -243,6 +243,24 @@ TEST(Replace, FileTheUserMayNotWriteIsRefused) {
   }
 }
 
+// An old file over 2 GB, which a 32-bit program's narrow calls cannot
+// look at, is asked about and replaced as any other.
+TEST(Replace, OldFileOverTwoGigabytes) {
+  SKIP_UNDER_EMULATOR("sparse files and their sizes are tested on Linux");
+  OldConfigDir setup;
+  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+  fs::resize_file(config, std::uintmax_t{3} << 30);  // sparse: no space used
+  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+  // Read back only once it is no longer the 3 GB file.
+  ASSERT_LT(fs::file_size(config), std::uintmax_t{1} << 20);
+  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                        MaskTimeStamp(ReadFile(config).value_or(""))));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+}
+
 TEST(Replace, NeverWritesThroughATakenTemporaryName) {
   SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
   OldConfigDir setup;

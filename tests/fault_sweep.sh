@@ -43,12 +43,12 @@ failure_for() {
     brk) echo retval=0 ;;
     openat | open | creat) echo error=EACCES ;;
     write | pwrite64) echo error=ENOSPC ;;
-    mmap | munmap | mprotect) echo error=ENOMEM ;;
-    rt_sigaction | rt_sigprocmask | prlimit64) echo error=EINVAL ;;
-    fcntl | dup | dup2 | dup3) echo error=EBADF ;;
+    mmap | mmap2 | munmap | mprotect) echo error=ENOMEM ;;
+    rt_sigaction | rt_sigprocmask | prlimit64 | ugetrlimit) echo error=EINVAL ;;
+    fcntl | fcntl64 | dup | dup2 | dup3) echo error=EBADF ;;
     ioctl) echo error=ENOTTY ;;
-    fchown | fchmod | fchownat) echo error=EPERM ;;
-    lseek) echo error=ESPIPE ;;
+    fchown | fchown32 | fchmod | fchownat) echo error=EPERM ;;
+    lseek | _llseek) echo error=ESPIPE ;;
     getrandom) echo error=EAGAIN ;;
     *) echo error=EIO ;;
   esac
@@ -69,7 +69,8 @@ run() {
   echo $? >"$dir/../$(basename "$dir").status"
 }
 
-# The calls of a traced run after the loader's, up to exit_group: one line
+# The calls of a traced run after the loader's, up to exit_group (from the
+# program's first, its look at standard input's descriptor): one line
 # each, "name occurrence", the occurrence counted from the start of the
 # run as strace counts it.
 calls_of() {
@@ -77,7 +78,7 @@ calls_of() {
     { name = $0; sub(/\(.*/, "", name) }
     name !~ /^[a-z_0-9]+$/ { next }
     { seen[name]++ }
-    /^fcntl\(0, F_GETFD/ { started = 1 }
+    /^fcntl(64)?\(0, F_GETFD/ { started = 1 }
     started && name != "exit_group" { print name, seen[name] }
   ' "$1"
 }

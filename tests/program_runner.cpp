@@ -44,15 +44,42 @@ std::string ProgramPath() {
   return program != nullptr && *program != '\0' ? program : PFXSHIFT_BUILT;
 }
 
-bool UnderEmulator() {
+namespace {
+
+std::string EmulatorName() {
   const char* emulator = std::getenv("PFXSHIFT_EMULATOR");
-  return emulator != nullptr && *emulator != '\0';
+  return emulator != nullptr ? fs::path(emulator).filename().string() : "";
+}
+
+// A test's preloaded library, built for the program's processor: the
+// cross build's own when it names one, else the host build's.
+std::string Shim(const char* variable, const char* built) {
+  const char* shim = std::getenv(variable);
+  return shim != nullptr && *shim != '\0' ? shim : built;
+}
+
+// In the child, before exec: preloads `library` into the program, which
+// under qemu-user is the emulated process, not qemu itself.
+void Preload(const std::string& library) {
+  if (UnderQemuUser()) {
+    setenv("QEMU_SET_ENV", ("LD_PRELOAD=" + library).c_str(), 1);
+  } else {
+    setenv("LD_PRELOAD", library.c_str(), 1);
+  }
+}
+
+}  // namespace
+
+bool UnderQemuUser() {
+  return EmulatorName().rfind("qemu-", 0) == 0;
+}
+
+bool UnderEmulator() {
+  return !EmulatorName().empty() && !UnderQemuUser();
 }
 
 bool UnderWine() {
-  const char* emulator = std::getenv("PFXSHIFT_EMULATOR");
-  return emulator != nullptr &&
-         fs::path(emulator).filename().string().find("wine") == 0;
+  return EmulatorName().rfind("wine", 0) == 0;
 }
 
 bool UnderDos() {
@@ -159,7 +186,7 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   }
 
   std::vector<std::string> command;
-  if (UnderEmulator()) {
+  if (!EmulatorName().empty()) {
     command.push_back(std::getenv("PFXSHIFT_EMULATOR"));
   }
   command.push_back(ProgramPath());
@@ -237,8 +264,12 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
       }
     }
     if (options.interrupt != 0) {
-      setenv("LD_PRELOAD", PFXSHIFT_HOLD_SHIM, 1);
+      Preload(Shim("PFXSHIFT_HOLD_SHIM", PFXSHIFT_HOLD_SHIM));
       setenv("PFXSHIFT_TEST_HELD", held_path.c_str(), 1);
+    }
+    if (options.clock_after_2038) {
+      Preload(Shim("PFXSHIFT_CLOCK_SHIM", PFXSHIFT_CLOCK_SHIM));
+      setenv("TZ", "UTC", 1);
     }
     if (other_user && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) {
       _exit(126);

@@ -25,6 +25,9 @@ struct RunOptions {
   // When not 0: hold the program in its first fsync (the output's) and
   // send it this signal there, from outside, as a Sysop's Ctrl-C would.
   int interrupt = 0;
+  // The clock stands at 2040-01-01 00:00:00 UTC, past the year 2038 that
+  // a 32-bit time ends in.
+  bool clock_after_2038 = false;
   Output output = Output::kFile;
   // When not 0: sent to the program once it has shown the overwrite
   // question, while standard input, a pipe, stays open and empty: a Sysop's
@@ -62,9 +65,15 @@ struct ScratchDir {
 // The program under test: $PFXSHIFT_PROGRAM, else the one built here.
 std::string ProgramPath();
 
-// True when the program runs under an emulator ($PFXSHIFT_EMULATOR, such
-// as wine), where tests of Linux file-system behaviour do not apply.
+// True when the program is another system's, run under an emulator
+// ($PFXSHIFT_EMULATOR, such as wine), where tests of Linux file-system
+// behaviour do not apply.
 bool UnderEmulator();
+
+// True when the program is Linux's for another processor, run under
+// qemu-user ($PFXSHIFT_EMULATOR, such as qemu-arm): Linux's tests apply,
+// but a library can be preloaded only if it is built for that processor.
+bool UnderQemuUser();
 
 // True when that emulator is Wine: the program is the Windows one.
 bool UnderWine();

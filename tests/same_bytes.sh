@@ -92,7 +92,7 @@ for dir in "$cases"/*; do
     if [ "$side" = host ]; then
       (cd "$run" && "$host" $args <"$dir/answer" >stdout 2>stderr)
     else
-      (cd "$run" && "$PFXSHIFT_EMULATOR" "$cross" $args <"$dir/answer" \
+      (cd "$run" && ${PFXSHIFT_EMULATOR:+"$PFXSHIFT_EMULATOR"} "$cross" $args <"$dir/answer" \
         >stdout 2>stderr)
     fi
     echo $? >"$run/status"
