@@ -1,12 +1,15 @@
 #!/bin/sh
-# Builds the Debian package and the tarball, unpacks each into a scratch
-# root and translates the example with the pfxshift found there. With
-# PACKAGE_DIR, the two already made there are checked instead.
-#   package_test.sh BUILD_DIR SOURCE_DIR [PACKAGE_DIR]
+# Builds the Debian package and the tarball for the processor ARCH (as
+# Debian names it), unpacks each into a scratch root and translates the
+# example with the pfxshift found there, under $PFXSHIFT_EMULATOR if set
+# (qemu-user, with QEMU_LD_PREFIX). With PACKAGE_DIR, the two already made
+# there are checked instead.
+#   package_test.sh BUILD_DIR SOURCE_DIR ARCH [PACKAGE_DIR]
 set -eu
 build=$1
 source=$2
-packages=${3:-}
+arch=$3
+packages=${4:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -19,7 +22,8 @@ translate() {  # translate ROOT: run ROOT's pfxshift on the example
   run=$scratch/run-$(basename "$1")
   mkdir "$run"
   cp "$source/examples/PREFIXES.TXT" "$run/"
-  (cd "$run" && "$1/usr/bin/pfxshift" </dev/null >stdout 2>stderr)
+  (cd "$run" && ${PFXSHIFT_EMULATOR:+"$PFXSHIFT_EMULATOR"} \
+    "$1/usr/bin/pfxshift" </dev/null >stdout 2>stderr)
   mask "$run/CALLSCRN.CFG" >"$run/masked"
   cmp "$run/masked" "$source/tests/data/example.CFG"
   cmp "$run/stderr" "$source/tests/data/example.stderr"
@@ -35,7 +39,9 @@ else
   cpack -G TGZ >"$scratch/cpack-tgz.log"
 fi
 
-deb=$(ls pfxshift_*.deb)
+deb=$(ls pfxshift_*_"$arch".deb)
+tarball=$(ls pfxshift-*-"$arch".tar.gz)
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ]
 dpkg-deb -x "$deb" "$scratch/deb"
 docs="usr/share/man/man1/pfxshift.1.gz usr/share/doc/pfxshift/README.md
   usr/share/doc/pfxshift/copyright usr/share/doc/pfxshift/changelog.gz
@@ -45,7 +51,16 @@ for file in usr/bin/pfxshift $docs; do
 done
 cmp "$scratch/deb/usr/share/doc/pfxshift/examples/PREFIXES.TXT" \
   "$source/examples/PREFIXES.TXT"
-dpkg-deb -f "$deb" Package Version Maintainer Depends
+dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends
+# The C library alone, whatever the processor.
+needed=$(readelf -d "$scratch/deb/usr/bin/pfxshift" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+echo "$arch: pfxshift needs $(echo $needed), $(wc -c <"$scratch/deb/usr/bin/pfxshift") bytes"
+for library in $needed; do
+  case $library in
+    libc.so.6 | ld-linux*) ;;
+    *) echo "the $arch pfxshift needs $library, not only the C library"; exit 1 ;;
+  esac
+done
 translate "$scratch/deb"
 
 # Debian's own checker: every error or warning fails the test.
@@ -62,7 +77,7 @@ else
 fi
 
 mkdir "$scratch/tgz"
-tar -xzf pfxshift-*.tar.gz -C "$scratch/tgz"
+tar -xzf "$tarball" -C "$scratch/tgz"
 root=$(ls -d "$scratch"/tgz/pfxshift-*)
 # A README at its top, for whoever unpacks it anywhere, and none in the
 # Debian package, whose top is the system's /.
@@ -75,10 +90,17 @@ done
 awk '/^  here=\$PWD$/ { on = 1 } on && /^$/ { exit } on' "$root/README" |
   sed "s|/tmp/pfxtry|$scratch/pfxtry|g" >"$scratch/steps"
 grep -q 'bin/pfxshift' "$scratch/steps"
-(cd "$root" && sh "$scratch/steps" </dev/null >/dev/null 2>&1)
+if [ -z "${PFXSHIFT_EMULATOR:-}" ]; then
+  (cd "$root" && sh "$scratch/steps" </dev/null >/dev/null 2>&1)
+else
+  # The same, with the program under the emulator.
+  sed 's|"$here/bin/pfxshift"|"$PFXSHIFT_EMULATOR" "$here/bin/pfxshift"|' \
+    "$scratch/steps" >"$scratch/steps.emulated"
+  (cd "$root" && sh "$scratch/steps.emulated" </dev/null >/dev/null 2>&1)
+fi
 mask "$scratch/pfxtry/CALLSCRN.CFG" | cmp - "$source/tests/data/example.CFG"
 mkdir "$scratch/tgzroot"
 mv "$root" "$scratch/tgzroot/usr"
 test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1.gz"
 translate "$scratch/tgzroot"
-echo "both packages translate the example"
+echo "both packages for $arch translate the example"
