@@ -1,5 +1,5 @@
 # Cross build of PFXSHIFT.EXE for MS-DOS on a 386 or later, with Debian's
-# own g++ (package g++-multilib) and GNU ld, and the program's own small
+# own g++ (package g++-12-multilib) and GNU ld, and the program's own small
 # runtime under platform/dos/:
 #   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake
 # g++ -m16 emits 32-bit code with operand and address prefixes that runs in
