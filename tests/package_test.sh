@@ -55,10 +55,15 @@ dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends
 # The C library alone, whatever the processor.
 needed=$(readelf -d "$scratch/deb/usr/bin/pfxshift" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 echo "$arch: pfxshift needs $(echo $needed), $(wc -c <"$scratch/deb/usr/bin/pfxshift") bytes"
+# (A sanitizer's runtime brings libraries of its own: PFXSHIFT_SANITIZED.)
 for library in $needed; do
   case $library in
     libc.so.6 | ld-linux*) ;;
-    *) echo "the $arch pfxshift needs $library, not only the C library"; exit 1 ;;
+    *)
+      [ -n "${PFXSHIFT_SANITIZED:-}" ] && continue
+      echo "the $arch pfxshift needs $library, not only the C library"
+      exit 1
+      ;;
   esac
 done
 translate "$scratch/deb"
