@@ -6,27 +6,7 @@
 # the DOS ZIP's; and SOURCES.ZIP the project's sources under one directory.
 #   cmake -DZIP=PFXSHIFT.ZIP -DDOS_ZIP=PFXSH100.ZIP -DWORK=dir -DVERSION=1.00
 #         -DMEMORY_KB=n -P check_freedos_package.cmake
-# An 8.3 name: at most eight of the characters `allowed`, and after a dot
-# at most three.
-function(check_8_3 name allowed what)
-  if(NOT name MATCHES "^${allowed}+([.]${allowed}+)?$")
-    message(FATAL_ERROR "${what}: ${name} is not an 8.3 name")
-  endif()
-  string(FIND "${name}" "." dot)
-  if(dot EQUAL -1)
-    set(stem "${name}")
-    set(extension "")
-  else()
-    string(SUBSTRING "${name}" 0 ${dot} stem)
-    math(EXPR after "${dot} + 1")
-    string(SUBSTRING "${name}" ${after} -1 extension)
-  endif()
-  string(LENGTH "${stem}" stem_length)
-  string(LENGTH "${extension}" extension_length)
-  if(stem_length GREATER 8 OR extension_length GREATER 3)
-    message(FATAL_ERROR "${what}: ${name} is not an 8.3 name")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/eight_three.cmake)
 
 get_filename_component(zip_name ${ZIP} NAME)
 check_8_3(${zip_name} "[A-Za-z0-9_]" "no FreeDOS package name")

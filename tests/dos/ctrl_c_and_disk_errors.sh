@@ -8,35 +8,15 @@
 # directory holds nothing else; and that the hook did act, from its trace.
 #   ctrl_c_and_disk_errors.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+. "$(dirname "$0")/common.sh"
 program=$(absolute "$1")
 host=$(absolute "$2")
 source=$(cd "$3" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
-
-# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
-runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
-case $runner in
-  */dosbox-run)
-    if ! command -v dosbox >/dev/null; then
-      echo "SKIPPED: dosbox is not installed"
-      exit 0
-    fi
-    ;;
-esac
 
 input='THISCOD 212\r\nBADNUM 555-1234\r\n'
 printf "$input" >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
-mkdir "$scratch/host"
-cp "$scratch/PREFIXES.TXT" "$scratch/host/"
-(cd "$scratch/host" && "$host" </dev/null >/dev/null 2>&1)
-sed -f "$source/tests/mask_time_stamp.sed" "$scratch/host/CALLSCRN.CFG" \
-  >"$scratch/new.CFG"
+host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
 
 banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
 warning='Illegal dash character found and removed in line 2!\r\n'
@@ -151,19 +131,14 @@ check_case() {
       *'!C !'*) echo "$name: the Ctrl-C handler returned"; ok=0 ;;
     esac
   fi
-  if [ $ok = 1 ]; then
-    echo "PASSED: $name"
-    passed=$((passed + 1))
-  else
+  if [ $ok != 1 ]; then
     echo "the program's DOS calls:"
     cat "$dir/trace" 2>/dev/null
-    echo "FAILED: $name"
-    failures=$((failures + 1))
   fi
+  verdict "$name" $ok
 }
 
 each_case start_case
 wait
 each_case check_case
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+finish

@@ -6,22 +6,7 @@
 # status 1 and touch no file; the third must run as usual.
 #   older_processor.sh PFX8086.EXE PFX286.EXE PFX386.EXE
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
-
-# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
-runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
-case $runner in
-  */dosbox-run)
-    if ! command -v dosbox >/dev/null; then
-      echo "SKIPPED: dosbox is not installed"
-      exit 0
-    fi
-    ;;
-esac
+. "$(dirname "$0")/common.sh"
 
 printf 'THISCOD 212\r\nBADNUM 5551234\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
@@ -35,21 +20,12 @@ run() {
   mkdir "$dir"
   cp "$scratch/PREFIXES.TXT" "$dir/"
   cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
-  program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+  program=$(absolute "$2")
   (cd "$dir" && echo y | "$runner" "$program" >"$scratch/$1.out" \
     2>"$scratch/$1.err")
   status=$?
 }
 
-report() {
-  if [ "$ok" = 1 ]; then
-    echo "PASSED: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
-}
 
 for processor in 8086 286; do
   program=$1
@@ -67,7 +43,7 @@ for processor in 8086 286; do
   cmp -s "$dir/CALLSCRN.CFG" "$scratch/old.CFG" &&
     cmp -s "$dir/PREFIXES.TXT" "$scratch/PREFIXES.TXT" ||
     { echo "$processor: a file changed"; ok=0; }
-  report "the $processor is refused"
+  verdict "the $processor is refused" $ok
 done
 
 run 386 "$1"
@@ -77,7 +53,5 @@ tail -c "$(wc -c <"$scratch/done")" "$scratch/386.out" | cmp -s - "$scratch/done
   { echo "386: no success line:"; od -c "$scratch/386.out" | tail -3; ok=0; }
 cmp -s "$dir/CALLSCRN.CFG" "$scratch/old.CFG" &&
   { echo "386: CALLSCRN.CFG was not replaced"; ok=0; }
-report "the 386 runs"
-
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+verdict "the 386 runs" $ok
+finish

@@ -5,34 +5,14 @@
 # of one byte at a time would wait there for good, so every run is bounded.
 #   typed_answers.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+. "$(dirname "$0")/common.sh"
 program=$(absolute "$1")
 host=$(absolute "$2")
 source=$(cd "$3" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
-
-# Under DOSBox, or on MS-DOS through tests/msdos/msdos-run.
-runner=${PFXSHIFT_DOS_RUN:-$here/dosbox-run}
-case $runner in
-  */dosbox-run)
-    if ! command -v dosbox >/dev/null; then
-      echo "SKIPPED: dosbox is not installed"
-      exit 0
-    fi
-    ;;
-esac
 
 printf 'THISCOD 212\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
-mkdir "$scratch/host"
-cp "$scratch/PREFIXES.TXT" "$scratch/host/"
-(cd "$scratch/host" && "$host" </dev/null >/dev/null 2>&1)
-sed -f "$source/tests/mask_time_stamp.sed" "$scratch/host/CALLSCRN.CFG" \
-  >"$scratch/new.CFG"
+host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
 question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 
 # keys typed (Enter follows) | standard output after the question |
@@ -65,15 +45,8 @@ while IFS='|' read -r keys out after; do
   sed -f "$source/tests/mask_time_stamp.sed" "$dir/CALLSCRN.CFG" >"$dir/after"
   cmp -s "$dir/after" "$scratch/$after.CFG" ||
     { echo "'$keys': CALLSCRN.CFG is not the $after one"; ok=0; }
-  if [ $ok = 1 ]; then
-    echo "PASSED: '$keys' typed"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: '$keys' typed"
-    failures=$((failures + 1))
-  fi
+  verdict "'$keys' typed" $ok
 done <<TABLE
 $cases
 TABLE
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+finish

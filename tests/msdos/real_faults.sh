@@ -11,25 +11,17 @@
 #   real_faults.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR MEMORY_KB
 # PFXSHIFT_MSDOS_IMAGE and PFXSHIFT_DOS_LAUNCHER as for msdos-session.
 set -u
-absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+PFXSHIFT_DOS_RUN=$(dirname "$0")/msdos-run
+. "$(dirname "$0")/../dos/common.sh"
 program=$(absolute "$1")
 host=$(absolute "$2")
 source=$(cd "$3" && pwd)
 memory_kb=$4
-here=$(cd "$(dirname "$0")" && pwd)
 session=$here/msdos-session
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-passed=0
 
 printf 'THISCOD 212\r\nBADNUM 555-1234\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
-mkdir "$scratch/host"
-cp "$scratch/PREFIXES.TXT" "$scratch/host/"
-(cd "$scratch/host" && "$host" </dev/null >/dev/null 2>&1)
-sed -f "$source/tests/mask_time_stamp.sed" "$scratch/host/CALLSCRN.CFG" \
-  >"$scratch/new.CFG"
+host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
 banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
 warning='Illegal dash character found and removed in line 2!\r\n'
 question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
@@ -58,17 +50,6 @@ config_of() {
     echo new
   else
     echo other
-  fi
-}
-
-# verdict NAME OK [WHY]: counts and reports one case.
-verdict() {
-  if [ "$2" = 1 ]; then
-    echo "PASSED: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1$3"
-    failures=$((failures + 1))
   fi
 }
 
@@ -201,5 +182,4 @@ for n in $(seq "$calls"); do
     "; status $status, CALLSCRN.CFG $config, disk '$listing', trace $(tr -s '\r\n' '  ' <"$dir/result/trace")"
 done
 echo "Ctrl-C at each of $calls DOS calls: $ended ended with 130 and the old file, $completed completed with 0 and the new file"
-echo "$passed passed, $failures failed"
-[ "$failures" = 0 ]
+finish

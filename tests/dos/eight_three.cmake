@@ -1,0 +1,22 @@
+# Included by the DOS package checks. check_8_3(NAME ALLOWED WHAT) fails
+# unless NAME is an 8.3 name: at most eight of the characters that the
+# bracket expression ALLOWED takes, then, after a dot, at most three.
+function(check_8_3 name allowed what)
+  if(NOT name MATCHES "^${allowed}+([.]${allowed}+)?$")
+    message(FATAL_ERROR "${what}: ${name} is not a DOS name")
+  endif()
+  string(FIND "${name}" "." dot)
+  if(dot EQUAL -1)
+    set(stem "${name}")
+    set(extension "")
+  else()
+    string(SUBSTRING "${name}" 0 ${dot} stem)
+    math(EXPR after "${dot} + 1")
+    string(SUBSTRING "${name}" ${after} -1 extension)
+  endif()
+  string(LENGTH "${stem}" stem_length)
+  string(LENGTH "${extension}" extension_length)
+  if(stem_length GREATER 8 OR extension_length GREATER 3)
+    message(FATAL_ERROR "${what}: ${name} is not an 8.3 name")
+  endif()
+endfunction()
