@@ -31,7 +31,7 @@ InputFile OpenForReadOrDie(const char* name) {
 void CloseInputOrDie(InputFile& input, const char* name) {
   const bool closed = CloseInput(input.handle);
   input.handle = kNoHandle;
-  if (input.readError || !closed) {
+  if (input.read_error || !closed) {
     FileErrorAndDie("Read", name);
   }
 }

@@ -3,7 +3,6 @@
 #include "diagnostics/diagnostics.h"
 #include "driver/files.h"
 #include "input/prefix_reader.h"
-#include "output/comment_blocks.h"
 #include "output/config_writer.h"
 #include "platform/console.h"
 #include "platform/platform.h"

@@ -1,9 +1,9 @@
 // Feeds the same bytes through the fast reader (ReadPrefixFile) and the
 // plain one it must equal (ReadPrefixFileByPieces), and stops at the first
 // difference in stored values, warnings, line count or the end of the run.
-// The fast reader reads them from memory with every build of its block
-// loop that this processor runs, and from a file through a small input
-// block, so that pieces run across refills.
+// The fast reader reads them from memory with every build of its skip
+// that this processor runs, and from a file through a small input block,
+// so that pieces run across refills.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,12 +15,14 @@
 
 #include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
-#include "input/piece_scanner.h"
+#include "input/piece_skip.h"
 #include "input/prefix_reader.h"
 
 namespace {
 
-// Thrown in place of ending the process: a fatal input ends one case.
+// Thrown in place of ending the process: a fatal input ends one case. The
+// fuzz build compiles the library with exceptions, so that the frames the
+// throw leaves are unwound and their cleanups run.
 struct RunEnded {
   int status;
 };
@@ -69,12 +71,9 @@ Outcome Read(Reader reader, std::string_view bytes,
   dup2(memory, 2);
   pfx::ResetKeywordMap();
   std::vector<char> block(block_size);
-  pfx::InputFile input = pfx::InputFromText(bytes);
-  if (block_size != 0) {
-    input = pfx::InputFromHandle(InputFile(bytes));
-    input.block = block;
-    input.data = block.data();
-  }
+  pfx::InputFile input = block_size == 0
+                             ? pfx::InputFromText(bytes)
+                             : pfx::InputFromHandle(InputFile(bytes), block);
   try {
     reader(input);
   } catch (const RunEnded& ended) {
@@ -107,15 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const Outcome plain = Read(pfx::ReadPrefixFileByPieces, bytes);
   std::vector<Outcome> fast;
-  for (const pfx::BlockScanFunction scan_blocks : pfx::BlockScanFunctions()) {
-    fast.push_back(Read(
-        [scan_blocks](pfx::InputFile& input) {
-          pfx::ScanPieces(input, pfx::ParseLine, scan_blocks);
-        },
-        bytes));
+  for (const pfx::SkipFunction skip : pfx::SkipFunctions()) {
+    const auto reader = [skip](pfx::InputFile& input) {
+      pfx::ReadPrefixFile(input, skip);
+    };
+    fast.push_back(Read(reader, bytes));
+    // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
+    fast.push_back(Read(reader, bytes, 128 + size % 1024));
   }
-  // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
-  fast.push_back(Read(pfx::ReadPrefixFile, bytes, 128 + size % 1024));
   for (const Outcome& outcome : fast) {
     if (outcome.values != plain.values || outcome.lines != plain.lines ||
         outcome.status != plain.status || outcome.warnings != plain.warnings) {

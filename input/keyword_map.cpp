@@ -23,14 +23,14 @@ std::string_view ValueText(const Value& value) {
 }
 
 std::array<KeywordEntry, kKeywordCount> KeywordMap = {{
-    {"THISCOD", "SystemAreaCode:", g_thiscod, 0, 1},
-    {"BADCOD", "NeverAreaCodes:", g_badcod, 0, 600},
-    {"APPCOD", "GoodAreaCodes:", g_appcod, 0, 600},
-    {"BADPFX", "NeverPrefixes:", g_badpfx, 0, 600},
-    {"PREFIX", "TollPrefixes:", g_toll_prefixes, 0, 600},
-    {"PREFIX", "LocalPrefixes:", g_local_prefixes, 0, 600},
-    {"BADNUM", "NeverNumbers:", g_badnum, 0, 600},
-    {"PFXTYP", "PrefixType:", g_pfxtyp, 0, 1},
+    {kKeywords[0], "SystemAreaCode:", g_thiscod, 0, 1},
+    {kKeywords[1], "NeverAreaCodes:", g_badcod, 0, 600},
+    {kKeywords[2], "GoodAreaCodes:", g_appcod, 0, 600},
+    {kKeywords[3], "NeverPrefixes:", g_badpfx, 0, 600},
+    {kKeywords[4], "TollPrefixes:", g_toll_prefixes, 0, 600},
+    {kKeywords[5], "LocalPrefixes:", g_local_prefixes, 0, 600},
+    {kKeywords[6], "NeverNumbers:", g_badnum, 0, 600},
+    {kKeywords[7], "PrefixType:", g_pfxtyp, 0, 1},
 }};
 
 long long LineCount = 0;

@@ -36,6 +36,43 @@ struct KeywordEntry {
 
 inline constexpr std::size_t kKeywordCount = 8;
 
+// The keywords of the rows, in row order: fixed by the CBV format.
+inline constexpr std::array<std::string_view, kKeywordCount> kKeywords = {
+    "THISCOD", "BADCOD", "APPCOD", "BADPFX",
+    "PREFIX",  "PREFIX", "BADNUM", "PFXTYP"};
+
+// What the reader's fast paths rely on, checked here against the keywords
+// so that no path needs a fallback for keywords that cannot occur: every
+// keyword is six or seven capital letters, ending in one of four.
+inline constexpr std::size_t kShortestKeyword = 6;
+inline constexpr std::size_t kLongestKeyword = 7;
+inline constexpr std::string_view kLastLetters = "DXMP";
+
+constexpr bool KeywordsAreAsTheReaderExpects() {
+  for (const std::string_view keyword : kKeywords) {
+    if (keyword.size() < kShortestKeyword || keyword.size() > kLongestKeyword ||
+        kLastLetters.find(keyword.back()) == std::string_view::npos) {
+      return false;
+    }
+    for (const char c : keyword) {
+      if (c < 'A' || c > 'Z') {
+        return false;
+      }
+    }
+  }
+  for (const char last : kLastLetters) {
+    bool ends_one = false;
+    for (const std::string_view keyword : kKeywords) {
+      ends_one = ends_one || keyword.back() == last;
+    }
+    if (!ends_one) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeywordsAreAsTheReaderExpects());
+
 // Indexes of the rows whose position matters to the writer.
 inline constexpr std::size_t kTollPrefixesIndex = 4;
 inline constexpr std::size_t kLocalPrefixesIndex = 5;

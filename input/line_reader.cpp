@@ -7,57 +7,46 @@ namespace pfx {
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
-
 // Ends the data at hand at its first Ctrl-Z, if it holds one.
 void StopAtCtrlZ(InputFile& input) {
-  if (input.position == input.length) {
-    return;
-  }
   const void* found = std::memchr(input.data + input.position, kCtrlZ,
                                   input.length - input.position);
   if (found != nullptr) {
     input.length =
         static_cast<std::size_t>(static_cast<const char*>(found) - input.data);
-    input.ctrlZ = true;
+    input.ctrl_z = true;
   }
 }
 
 }  // namespace
 
 bool RefillInput(InputFile& input) {
-  return RefillInputKeeping(input, 0);
-}
-
-bool RefillInputKeeping(InputFile& input, std::size_t keep) {
-  const char* const kept = input.data + input.length - keep;
   // After a read error nothing more is read: what came after it could
   // only be the rest of a broken input.
-  if (input.handle == kNoHandle || input.ctrlZ || input.readError) {
-    input.data = kept;
-    input.position = keep;
-    input.length = keep;
+  if (input.handle == kNoHandle || input.ctrl_z || input.read_error) {
+    input.position = input.length;
     return false;
   }
-  std::memmove(input.block.data(), kept, keep);
-  const long got = ReadSome(input.handle, input.block.data() + keep,
-                            input.block.size() - keep);
+  const long got =
+      ReadSome(input.handle, input.block.data(), input.block.size());
   input.data = input.block.data();
-  input.position = keep;
-  input.length = keep + (got > 0 ? static_cast<std::size_t>(got) : 0);
-  if (got < 0) {
-    input.readError = true;
-  }
+  input.position = 0;
+  input.length = got > 0 ? static_cast<std::size_t>(got) : 0;
+  input.read_error = got < 0;
   StopAtCtrlZ(input);
-  return input.length > keep;
+  return input.length > 0;
+}
+
+InputFile InputFromHandle(Handle handle, std::span<char> block) {
+  InputFile input;
+  input.handle = handle;
+  input.block = block;
+  input.data = block.data();
+  return input;
 }
 
 InputFile InputFromHandle(Handle handle) {
-  InputFile input;
-  input.handle = handle;
-  input.block = InputBlock();
-  input.data = input.block.data();
-  return input;
+  return InputFromHandle(handle, InputBlock());
 }
 
 InputFile InputFromText(std::string_view text) {
@@ -82,46 +71,54 @@ bool StartsWithUtf16Mark(InputFile& input) {
 }
 
 bool AtEndOfInput(const InputFile& input) {
-  return input.atEnd;
+  return input.at_end;
 }
 
 void ReadLinePiece(InputFile& input, LinePiece& piece) {
-  // Works on spans of the data rather than byte by byte: a span never
-  // holds more bytes than the piece has room for, so dropping carriage
-  // returns can only leave it shorter.
-  std::size_t stored = 0;
-  while (stored < kPieceLength && !input.atEnd) {
+  char* out = piece.text;
+  char* const full = piece.text + kPieceLength;
+  const char* cut = nullptr;
+  while (out != full) {
     if (input.position == input.length && !RefillInput(input)) {
-      input.atEnd = true;
+      input.at_end = true;
       break;
     }
-    const char* start = input.data + input.position;
-    std::size_t span =
-        std::min(input.length - input.position, kPieceLength - stored);
-    const void* line_feed = std::memchr(start, '\n', span);
-    if (line_feed != nullptr) {
-      span = static_cast<std::size_t>(static_cast<const char*>(line_feed) -
-                                      start) +
-             1;
+    // The bytes at hand, as far as the piece can reach; a carriage return,
+    // which is dropped and not counted, lets it reach one byte further.
+    const char* p = input.data + input.position;
+    const char* const end = input.data + input.length;
+    const char* limit = p + std::min(static_cast<std::size_t>(end - p),
+                                     static_cast<std::size_t>(full - out));
+    bool line_feed = false;
+    while (p != limit) {
+      const char c = *p++;
+      const PieceByte kind = kPieceBytes[static_cast<unsigned char>(c)];
+      if (kind == PieceByte::kText) {
+        *out++ = c;
+        continue;
+      }
+      if (kind == PieceByte::kReturn) {
+        limit += limit != end ? 1 : 0;
+        continue;
+      }
+      if (kind == PieceByte::kCut && cut == nullptr) {
+        cut = out;
+      }
+      *out++ = c;
+      if (kind == PieceByte::kLineFeed) {
+        line_feed = true;
+        break;
+      }
     }
-    input.position += span;
-    // Copy the runs between carriage returns, leaving the returns out.
-    const char* const end = start + span;
-    while (start < end) {
-      const void* cr =
-          std::memchr(start, '\r', static_cast<std::size_t>(end - start));
-      const char* run_end = cr != nullptr ? static_cast<const char*>(cr) : end;
-      const auto run = static_cast<std::size_t>(run_end - start);
-      std::memcpy(piece.text + stored, start, run);
-      stored += run;
-      start = run_end + (cr != nullptr ? 1 : 0);
-    }
-    if (line_feed != nullptr) {
+    input.position = static_cast<std::size_t>(p - input.data);
+    if (line_feed) {
       break;
     }
   }
-  piece.text[stored] = '\0';
-  piece.length = stored;
+  *out = '\0';
+  piece.length = static_cast<std::size_t>(out - piece.text);
+  piece.content = cut != nullptr ? static_cast<std::size_t>(cut - piece.text)
+                                 : piece.length;
 }
 
 OwnedText ReadLineDup(InputFile& input) {

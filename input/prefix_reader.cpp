@@ -1,21 +1,16 @@
 #include "input/prefix_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
 #include "input/keyword_map.h"
-#include "input/piece_scanner.h"
 #include "input/string_routines.h"
 
 namespace pfx {
 
 namespace {
-
-// A ";" or "#" starts a comment, and a NUL ends the text, in the same way.
-constexpr std::string_view kContentEnds(";#\0", 3);
 
 // A value longer than kLongestValue, counting its line feed, is cut to
 // this many characters.
@@ -30,37 +25,28 @@ bool IsEmptyValue(const char* value) {
 // What StoreValue looks for in a value's bytes.
 constexpr unsigned kPrintable = 1;
 constexpr unsigned kDash = 2;
-constexpr unsigned kNul = 4;
 constexpr std::array<unsigned char, 256> kValueBytes = [] {
   std::array<unsigned char, 256> kinds{};
   for (int c = 0x20; c <= 0x7E; ++c) {
     kinds[c] = kPrintable;
   }
   kinds['-'] |= kDash;
-  kinds[0] = kNul;
   return kinds;
 }();
 
+// Stores a cleaned copy of `value`, the rest of a piece's content after a
+// keyword and its separator: at most a piece, and no NUL, which cuts.
 void StoreValue(KeywordEntry& entry, std::string_view value) {
-  // The value is cleaned in a copy as long as a line piece, then kept in
-  // the list's next slot, which it always fits once cleaned. One pass
-  // makes the copy and notes what the checks need, with one look-up a
-  // byte: thousands of values take a 386 long enough as it is.
+  // One pass makes the copy and notes what the checks need, with one
+  // look-up a byte: thousands of values take a 386 long enough as it is.
   char copy[kPieceLength + 1];
-  const std::size_t length = std::min(value.size(), kPieceLength);
   unsigned seen = 0;
-  for (std::size_t i = 0; i < length; ++i) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
     copy[i] = value[i];
     seen |= kValueBytes[static_cast<unsigned char>(value[i])];
   }
-  copy[length] = '\0';
-  const bool printable =
-      (seen & kPrintable) != 0 || HasPrintable(value.substr(length));
-  // A NUL, which no reader passes on, ends the copy as a C string.
-  const bool dash =
-      (seen & kDash) != 0 && ((seen & kNul) == 0 || std::strchr(copy, '-'));
-  std::size_t kept = (seen & kNul) == 0 ? length : std::strlen(copy);
-  if (!printable) {
+  copy[value.size()] = '\0';
+  if ((seen & kPrintable) == 0) {
     ErrorAndContinue("No data encountered after keyword in line %lld!",
                      LineCount);
     return;
@@ -69,7 +55,8 @@ void StoreValue(KeywordEntry& entry, std::string_view value) {
     ErrorAndDie("Too many %.*s in CBV prefix file!",
                 static_cast<int>(entry.keyword.size()), entry.keyword.data());
   }
-  if (dash) {
+  std::size_t kept = value.size();
+  if ((seen & kDash) != 0) {
     RemoveChar(copy, '-');
     ErrorAndContinue("Illegal dash character found and removed in line %lld!",
                      LineCount);
@@ -90,32 +77,35 @@ void StoreValue(KeywordEntry& entry, std::string_view value) {
   ++entry.count;
 }
 
-}  // namespace
-
-namespace {
-
 // The keywords as the matcher looks for them: each distinct keyword once,
-// with the rows that have it, and for each byte the keywords that start
-// with it. The line is passed over once; only where a keyword's first
-// letter stands is it compared, its first four bytes as one word.
-constexpr std::uint8_t kNoKeyword = 0xFF;
+// the rows that have it, and for each byte the keywords that start with
+// it, as bit sets. The line is passed over once; only where a keyword's
+// first letter stands is it compared, its first four bytes as one word.
+struct Matcher {
+  std::array<std::string_view, kKeywordCount> keywords{};
+  std::array<unsigned, kKeywordCount> rows{};  // bit r: row r has it
+  std::array<unsigned char, 256> starting{};   // bit k: keyword k starts so
+};
+
+constexpr Matcher kMatcher = [] {
+  Matcher matcher;
+  std::size_t count = 0;
+  for (std::size_t row = 0; row < kKeywordCount; ++row) {
+    std::size_t k = 0;
+    while (k < count && matcher.keywords[k] != kKeywords[row]) {
+      ++k;
+    }
+    count += k == count ? 1 : 0;
+    matcher.keywords[k] = kKeywords[row];
+    matcher.rows[k] |= 1u << row;
+    matcher.starting[static_cast<unsigned char>(kKeywords[row][0])] |=
+        static_cast<unsigned char>(1u << k);
+  }
+  return matcher;
+}();
+
 constexpr std::size_t kHeadSize = 4;
-
-struct Keyword {
-  std::string_view text;
-  std::uint32_t head;  // the first kHeadSize bytes as a word
-  std::array<bool, kKeywordCount> rows;
-};
-
-struct Keywords {
-  std::array<Keyword, kKeywordCount> distinct;
-  // For each byte, which of `starting` lists the keywords that start with
-  // it; the list 0 is empty. Each list is ended by kNoKeyword.
-  std::array<std::uint8_t, 256> by_first_byte;
-  std::array<std::array<std::uint8_t, kKeywordCount + 1>, kKeywordCount + 1>
-      starting;
-  std::size_t shortest;  // no keyword is shorter, nor than kHeadSize
-};
+static_assert(kShortestKeyword >= kHeadSize);
 
 std::uint32_t Head(const char* bytes) {
   std::uint32_t head;
@@ -123,48 +113,26 @@ std::uint32_t Head(const char* bytes) {
   return head;
 }
 
-Keywords MakeKeywords() {
-  Keywords keywords{};
-  keywords.shortest = kPieceLength;
-  for (auto& starting : keywords.starting) {
-    starting.fill(kNoKeyword);
-  }
-  std::size_t count = 0;
-  std::size_t lists = 1;
-  for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    const std::string_view text = KeywordMap[row].keyword;
-    std::size_t k = 0;
-    while (k < count && keywords.distinct[k].text != text) {
-      ++k;
+// True when keyword `k` stands at `text`, whose first kHeadSize bytes are
+// `head` and which has `room` bytes.
+bool KeywordAt(std::size_t k, std::uint32_t head, const char* text,
+               std::size_t room) {
+  // The keywords' heads as words, in the processor's own byte order.
+  static const std::array<std::uint32_t, kKeywordCount> heads = [] {
+    std::array<std::uint32_t, kKeywordCount> words{};
+    for (std::size_t i = 0; i < kKeywordCount; ++i) {
+      words[i] = kMatcher.keywords[i].empty()
+                     ? 0
+                     : Head(kMatcher.keywords[i].data());
     }
-    if (k == count) {
-      char head[kHeadSize] = {};
-      text.copy(head, kHeadSize);
-      keywords.distinct[count++] = {text, Head(head), {}};
-      std::uint8_t& list =
-          keywords.by_first_byte[static_cast<unsigned char>(text[0])];
-      if (list == 0) {
-        list = static_cast<std::uint8_t>(lists++);
-      }
-      auto& starting = keywords.starting[list];
-      *std::find(starting.begin(), starting.end(), kNoKeyword) =
-          static_cast<std::uint8_t>(k);
-      keywords.shortest = std::min(keywords.shortest, text.size());
-    }
-    keywords.distinct[k].rows[row] = true;
-  }
-  keywords.shortest = std::max(keywords.shortest, kHeadSize);
-  return keywords;
-}
-
-// True when `keyword` stands at `text`, whose first kHeadSize bytes are
-// `head` and which has at least as many bytes as the keyword.
-bool KeywordAt(const Keyword& keyword, std::uint32_t head, const char* text) {
-  if (head != keyword.head) {
+    return words;
+  }();
+  const std::string_view keyword = kMatcher.keywords[k];
+  if (room < keyword.size() || head != heads[k]) {
     return false;
   }
-  for (std::size_t i = kHeadSize; i < keyword.text.size(); ++i) {
-    if (text[i] != keyword.text[i]) {
+  for (std::size_t i = kHeadSize; i < keyword.size(); ++i) {
+    if (text[i] != keyword[i]) {
       return false;
     }
   }
@@ -174,63 +142,76 @@ bool KeywordAt(const Keyword& keyword, std::uint32_t head, const char* text) {
 }  // namespace
 
 void ParseLine(std::string_view line) {
-  static const Keywords kKeywords = MakeKeywords();
   // Where each row's keyword is first found, as find() would find it.
   std::array<std::size_t, kKeywordCount> found;
-  found.fill(std::string_view::npos);
-  if (line.size() >= kKeywords.shortest) {
-    const std::size_t last_start = line.size() - kKeywords.shortest;
-    for (std::size_t i = 0; i <= last_start; ++i) {
-      const auto& starting =
-          kKeywords.starting[kKeywords.by_first_byte[static_cast<unsigned char>(
-              line[i])]];
-      if (starting[0] == kNoKeyword) {
+  unsigned found_rows = 0;
+  for (std::size_t i = 0; i + kShortestKeyword <= line.size(); ++i) {
+    unsigned candidates =
+        kMatcher.starting[static_cast<unsigned char>(line[i])];
+    if (candidates == 0) {
+      continue;
+    }
+    const std::uint32_t head = Head(line.data() + i);
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const auto k = static_cast<std::size_t>(__builtin_ctz(candidates));
+      if (!KeywordAt(k, head, line.data() + i, line.size() - i)) {
         continue;
       }
-      const std::uint32_t head = Head(line.data() + i);
-      for (const std::uint8_t* k = starting.data(); *k != kNoKeyword; ++k) {
-        const Keyword& keyword = kKeywords.distinct[*k];
-        if (line.size() - i < keyword.text.size() ||
-            !KeywordAt(keyword, head, line.data() + i)) {
-          continue;
-        }
-        for (std::size_t row = 0; row < kKeywordCount; ++row) {
-          if (keyword.rows[row] && found[row] == std::string_view::npos) {
-            found[row] = i;
-          }
-        }
+      for (unsigned fresh = kMatcher.rows[k] & ~found_rows; fresh != 0;
+           fresh &= fresh - 1) {
+        found[static_cast<std::size_t>(__builtin_ctz(fresh))] = i;
       }
+      found_rows |= kMatcher.rows[k];
     }
   }
   for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    if (found[row] == std::string_view::npos) {
+    if ((found_rows & (1u << row)) == 0) {
       continue;
     }
     KeywordEntry& entry = KeywordMap[row];
     // The one character after the keyword separates it from the value,
     // whatever that character is.
     const std::size_t separator = found[row] + entry.keyword.size();
-    const std::string_view value = separator < line.size()
-                                       ? line.substr(separator + 1)
-                                       : std::string_view{};
-    StoreValue(entry, value);
+    StoreValue(entry, separator < line.size() ? line.substr(separator + 1)
+                                              : std::string_view{});
   }
 }
 
 void ReadPrefixFileByPieces(InputFile& input) {
   // One line buffer for the whole file, so memory does not grow with the
   // number of lines.
-  LinePiece line;
+  LinePiece piece;
   while (!AtEndOfInput(input)) {
-    ReadLinePiece(input, line);
+    ReadLinePiece(input, piece);
     ++LineCount;
-    const std::string_view content(line.text, line.length);
-    ParseLine(content.substr(0, content.find_first_of(kContentEnds)));
+    ParseLine({piece.text, piece.content});
+  }
+}
+
+void ReadPrefixFile(InputFile& input, SkipFunction skip) {
+  LinePiece piece;
+  while (!AtEndOfInput(input)) {
+    // Pieces sure to hold no keyword are only counted: matching them
+    // would find nothing. The next one is cut and matched as the plain
+    // reader does: one that may hold a keyword, the one still open at the
+    // end of the bytes at hand, or the empty read that finds the end.
+    // Keyword lines come in runs, so a piece that starts with a capital
+    // is cut at once, without the skip that would only stop there.
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data);
+    const unsigned char* const next = data + input.position;
+    if (next == data + input.length || *next < 'A' || *next > 'Z') {
+      const SkippedPieces skipped = skip(next, data + input.length);
+      LineCount += static_cast<long long>(skipped.count);
+      input.position = static_cast<std::size_t>(skipped.resume - data);
+    }
+    ReadLinePiece(input, piece);
+    ++LineCount;
+    ParseLine({piece.text, piece.content});
   }
 }
 
 void ReadPrefixFile(InputFile& input) {
-  ScanPieces(input, ParseLine);
+  ReadPrefixFile(input, SkipFunctions().front());
 }
 
 }  // namespace pfx

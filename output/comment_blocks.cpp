@@ -1,7 +1,7 @@
 #include "output/comment_blocks.h"
 
 #include "diagnostics/diagnostics.h"
-#include "output/config_writer.h"
+#include "output/text_output.h"
 
 namespace pfx {
 

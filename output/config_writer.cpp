@@ -3,14 +3,9 @@
 #include <array>
 
 #include "input/keyword_map.h"
-#include "input/string_routines.h"
 #include "output/comment_blocks.h"
 
 namespace pfx {
-
-bool WriteLine(TextOutput& file, std::string_view text) {
-  return PutText(file, text) && PutText(file, "\r\n");
-}
 
 namespace {
 

@@ -9,9 +9,6 @@
 
 namespace pfx {
 
-// Writes `text` and a CR LF line end. Returns false if a write failed.
-bool WriteLine(TextOutput& file, std::string_view text);
-
 // The prefix type from the first PFXTYP value, read as a decimal number
 // with its low 16 bits taken as a signed number; 0 when there is none.
 // Greater than 0 means the prefix list holds toll prefixes.

@@ -55,6 +55,10 @@ bool PutText(TextOutput& output, std::string_view text) {
   return !output.failed;
 }
 
+bool WriteLine(TextOutput& output, std::string_view text) {
+  return PutText(output, text) && PutText(output, "\r\n");
+}
+
 bool FlushText(TextOutput& output) {
   if (output.used > 0 && !output.failed) {
     Deliver(output, output.buffer.data(), output.used);

@@ -31,6 +31,9 @@ TextOutput OutputToSink(ByteSink sink, void* context);
 // Adds `text` to the output. False once any write has failed.
 bool PutText(TextOutput& output, std::string_view text);
 
+// Adds `text` and a CR LF line end. False once any write has failed.
+bool WriteLine(TextOutput& output, std::string_view text);
+
 // Writes out what the buffer holds. False once any write has failed.
 bool FlushText(TextOutput& output);
 

@@ -61,8 +61,8 @@ TEST(DiagnosticsDeathTest, FatalMessagesAreExactAndEndWithStatus1) {
 }
 
 TEST(DiagnosticsDeathTest, FormattingProblemsEndTheRun) {
-  // A wide character that the C locale cannot convert makes the C
-  // library's formatting fail.
+  // A wide string, which the program's own formatting does not take,
+  // makes it fail.
   const wchar_t* bad = L"\x100";
   EXPECT_EXIT(pfx::ErrorAndDie("%ls", bad), testing::ExitedWithCode(1),
               testing::Eq("ErrorAndDie problem.\r\n"));

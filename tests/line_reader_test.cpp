@@ -89,7 +89,7 @@ TEST(ReadLinePiece, ReadsAFileAcrossBufferRefills) {
   EXPECT_EQ(pieces[0], "line 00000\n");
   EXPECT_EQ(pieces[lines - 1], "line 19999\n");
   EXPECT_EQ(pieces[lines], "");
-  EXPECT_FALSE(input.readError);
+  EXPECT_FALSE(input.read_error);
 }
 
 TEST(ReadLinePiece, StopsAtAReadError) {
@@ -100,7 +100,7 @@ TEST(ReadLinePiece, StopsAtAReadError) {
   pfx::InputFile input = pfx::InputFromHandle(fd);
   EXPECT_EQ(Pieces(input), std::vector<std::string>{""});
   EXPECT_TRUE(pfx::AtEndOfInput(input));
-  EXPECT_TRUE(input.readError);
+  EXPECT_TRUE(input.read_error);
   close(fd);
 }
 

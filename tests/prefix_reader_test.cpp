@@ -10,7 +10,7 @@
 
 #include "byte_compare.h"
 #include "input/keyword_map.h"
-#include "input/piece_scanner.h"
+#include "input/piece_skip.h"
 #include "stored_values.h"
 
 namespace {
@@ -236,13 +236,13 @@ Reading ReadPlain(const std::string& text) {
   return Collect(pfx::ReadPrefixFileByPieces, input);
 }
 
-// Reads `text` the fast way with `scan_blocks`: from memory when
-// `block_size` is 0, otherwise from a file through an input block of that
-// many bytes, so that pieces run across many refills.
-Reading ReadFast(const std::string& text, pfx::BlockScanFunction scan_blocks,
+// Reads `text` the fast way with `skip`: from memory when `block_size` is
+// 0, otherwise from a file through an input block of that many bytes, so
+// that pieces run across many refills.
+Reading ReadFast(const std::string& text, pfx::SkipFunction skip,
                  std::size_t block_size) {
-  const auto reader = [scan_blocks](pfx::InputFile& input) {
-    pfx::ScanPieces(input, pfx::ParseLine, scan_blocks);
+  const auto reader = [skip](pfx::InputFile& input) {
+    pfx::ReadPrefixFile(input, skip);
   };
   pfx::ResetKeywordMap();
   if (block_size == 0) {
@@ -259,19 +259,17 @@ Reading ReadFast(const std::string& text, pfx::BlockScanFunction scan_blocks,
   const int fd = dup(fileno(file));
   lseek(fd, 0, SEEK_SET);
   std::vector<char> block(block_size);
-  pfx::InputFile input = pfx::InputFromHandle(fd);
-  input.block = block;
-  input.data = block.data();
+  pfx::InputFile input = pfx::InputFromHandle(fd, block);
   Reading reading = Collect(reader, input);
   close(fd);
   std::fclose(file);
   return reading;
 }
 
-// The fast reader, in every build of its loop that this processor runs,
+// The fast reader, with every build of the skip that this processor runs,
 // must do exactly what the plain one does, wherever a keyword, a line end,
-// a carriage return or a cut falls against the 64-byte blocks it reads
-// in, and against the refills of its input block.
+// a carriage return or a cut falls against the 64-byte blocks of the mask
+// loop, and against the refills of its input block.
 TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
   const std::vector<std::string> lines = {
       "BADNUM 555-1234\r\n",
@@ -294,16 +292,67 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
       SCOPED_TRACE(testing::Message() << offset << ": " << line);
       const std::string text = std::string(offset, 'p') + "\n" + line + line;
       const Reading plain = ReadPlain(text);
-      for (std::size_t way = 0; way < pfx::BlockScanFunctions().size(); ++way) {
+      for (std::size_t way = 0; way < pfx::SkipFunctions().size(); ++way) {
         for (const std::size_t block_size : {0, 150, 1100}) {
           SCOPED_TRACE(testing::Message()
-                       << "loop " << way << ", block " << block_size);
+                       << "skip " << way << ", block " << block_size);
           const Reading fast =
-              ReadFast(text, pfx::BlockScanFunctions()[way], block_size);
+              ReadFast(text, pfx::SkipFunctions()[way], block_size);
           EXPECT_EQ(fast.lists, plain.lists);
           EXPECT_EQ(fast.lines, plain.lines);
           EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
         }
+      }
+    }
+  }
+}
+
+// The skip's contract, for every build: from the start of a piece it
+// passes over exactly the whole pieces that ReadLinePiece would cut there,
+// none of which holds a keyword, and stops at the start of a piece that
+// holds one or at the piece still open at the end of the bytes it is given.
+TEST(SkipFunctions, PassOverWholePiecesWithoutAKeyword) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t passed;  // pieces that every build must pass over
+  };
+  const std::string x79(79, 'x');
+  const Case cases[] = {
+      {"no keyword at all", "ab\r\ncd\nef\n", 3},
+      {"a keyword in the third piece", "ab\ncd\nx BADNUM 1\nef\n", 2},
+      {"a keyword after a cut is comment", "a;BADNUM 1\nPREFIX 5\n", 1},
+      {"a keyword joined over a return", "a\nBAD\rNUM 1\n", 1},
+      {"an 80-byte piece ends without a line feed", x79 + "y" + "BADCOD 1\n",
+       1},
+      {"an open piece at the end", "ab\ncd", 1},
+      {"an open piece of capitals at the end", "ab\nPREFI", 1},
+      {"a NUL cuts as ; does", std::string("a\0BADPFX 1\nb\n", 13), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Padded so that the mask loop meets the pieces in its 64-byte steps.
+    for (const std::string& padding : {std::string(), std::string(64, 'p')}) {
+      const std::string bytes =
+          padding + (padding.empty() ? "" : "\n") + c.bytes;
+      const std::size_t passed = c.passed + (padding.empty() ? 0 : 1);
+      const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+      for (const pfx::SkipFunction skip : pfx::SkipFunctions()) {
+        const pfx::SkippedPieces skipped = skip(begin, begin + bytes.size());
+        // The pieces passed over are those that the cutter cuts before
+        // the point where the skip resumes.
+        pfx::InputFile input = pfx::InputFromText(bytes);
+        pfx::LinePiece piece;
+        std::size_t pieces = 0;
+        while (input.position <
+               static_cast<std::size_t>(skipped.resume - begin)) {
+          pfx::ReadLinePiece(input, piece);
+          ++pieces;
+        }
+        EXPECT_EQ(input.position,
+                  static_cast<std::size_t>(skipped.resume - begin));
+        EXPECT_EQ(skipped.count, pieces);
+        EXPECT_EQ(skipped.count, passed);
       }
     }
   }

@@ -1,0 +1,33 @@
+// The fast reader's one shortcut: passing over whole line pieces that
+// surely hold no keyword, so that only the rest is cut and matched. There
+// are two builds of it: a byte loop for every processor, the 386 among
+// them (piece_skip_bytes.cpp), and a loop over 64-byte masks for x86-64
+// in SSE2 and AVX2 (piece_skip_x86.cpp). Both are proved against the
+// plain reader, which matches every piece.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace pfx {
+
+struct SkippedPieces {
+  const unsigned char* resume;  // the start of the first piece not passed
+  std::size_t count;            // the whole pieces passed over
+};
+
+// From `p`, the start of a piece, passes over whole pieces, as
+// ReadLinePiece cuts them, that surely hold no keyword, reading no byte
+// outside [p, end). Stops at the first piece that may hold one, or at the
+// piece still open at `end`; keeps nothing from one call to the next.
+using SkipFunction = SkippedPieces (*)(const unsigned char* p,
+                                       const unsigned char* end);
+
+// The byte loop.
+SkippedPieces SkipPiecesByBytes(const unsigned char* p,
+                                const unsigned char* end);
+
+// Every build that this processor runs, the fastest first. Never empty.
+std::span<const SkipFunction> SkipFunctions();
+
+}  // namespace pfx

@@ -1,0 +1,376 @@
+// The mask loop of piece_skip.h, for x86-64: 64 bytes at a time, as bit
+// masks (one bit a byte, the first byte lowest) of their line feeds,
+// carriage returns, cuts, capital letters and keywords' last letters,
+// found with SSE2, which every such processor has, or with AVX2 and the bit
+// instructions that come with it, chosen when the program starts. A piece
+// may hold a keyword where one of those last letters ends six capitals
+// and the word it ends is a keyword's tail. The last bytes of the data,
+// fewer than 64, are left to the byte loop.
+#include <immintrin.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "input/keyword_map.h"
+#include "input/line_reader.h"
+#include "input/piece_skip.h"
+
+namespace pfx {
+
+namespace {
+
+#define PFX_INLINE [[gnu::always_inline]] inline
+#define PFX_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
+
+using ByteMask = std::uint64_t;
+constexpr int kMaskedBytes = 64;
+
+struct ByteMasks {
+  ByteMask line_feed;
+  ByteMask carriage_return;
+  ByteMask cut;
+  ByteMask capital;
+  ByteMask last_letter;  // one of kLastLetters
+};
+
+static_assert(kCutBytes.size() == 3 && kLastLetters.size() == 4,
+              "the masks compare with three cuts and four last letters");
+
+// `bytes` as the last bytes of an eight-byte word, the rest NUL, which no
+// keyword holds.
+constexpr ByteMask WordTail(std::string_view bytes) {
+  ByteMask word = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    word |= ByteMask{static_cast<unsigned char>(bytes[i])}
+            << (8 * (8 - bytes.size() + i));
+  }
+  return word;
+}
+
+// The last `n` bytes of a word.
+constexpr ByteMask LastBytes(std::size_t n) {
+  return n == 0 ? 0 : ~ByteMask{0} << (8 * (8 - n));
+}
+
+// Each row's keyword as the tail of a word, and the bytes it fills; the
+// one keyword that two rows share is compared twice, which costs nothing.
+struct Tails {
+  std::array<ByteMask, kKeywordCount> words{};
+  std::array<ByteMask, kKeywordCount> masks{};
+};
+constexpr Tails kTails = [] {
+  Tails tails;
+  for (std::size_t row = 0; row < kKeywordCount; ++row) {
+    tails.words[row] = WordTail(kKeywords[row]);
+    tails.masks[row] = LastBytes(kKeywords[row].size());
+  }
+  return tails;
+}();
+
+PFX_INLINE ByteMask Below(int bit) {
+  return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
+}
+
+// The set bits of a mask, with the processor's own instruction in the
+// AVX2 build, by shifts and adds in the SSE2 one.
+template <bool kCountInstruction>
+PFX_INLINE int CountBits(ByteMask bits) {
+  if constexpr (kCountInstruction) {
+    return __builtin_popcountll(bits);
+  }
+  constexpr ByteMask kOnes = ~ByteMask{0} / 255;
+  bits -= (bits >> 1) & kOnes * 0x55;
+  bits = (bits & kOnes * 0x33) + ((bits >> 2) & kOnes * 0x33);
+  bits = (bits + (bits >> 4)) & kOnes * 0x0F;
+  return static_cast<int>((bits * kOnes) >> 56);
+}
+
+// The position of kept byte number `n`, counted from 0, of bytes whose
+// carriage returns are `returns`; there are more than `n`.
+template <bool kCountInstruction>
+PFX_INLINE int NthKept(ByteMask returns, int n) {
+  // Each return at or before the guess moves it on by one.
+  int at = n;
+  for (;;) {
+    const int skipped = CountBits<kCountInstruction>(returns & Below(at + 1));
+    if (n + skipped == at) {
+      return at;
+    }
+    at = n + skipped;
+  }
+}
+
+// True unless it is sure that no keyword ends at `last`, a last letter in
+// the content of the piece that starts at `start`. The bytes from `lowest`
+// on may be read.
+PFX_INLINE bool MayEndKeyword(const unsigned char* lowest,
+                              const unsigned char* start,
+                              const unsigned char* last) {
+  // The eight bytes that end at `last` as one word, those before the piece
+  // as NUL; in one read wherever all eight are at hand.
+  ByteMask word;
+  const auto before = static_cast<std::size_t>(last - start) + 1;
+  if (last + 1 - lowest >= 8) {
+    std::memcpy(&word, last - 7, sizeof word);
+    if (before < sizeof word) {
+      word &= LastBytes(before);
+    }
+  } else {
+    unsigned char bytes[sizeof word] = {};
+    std::memcpy(bytes + sizeof word - before, start, before);
+    std::memcpy(&word, bytes, sizeof word);
+  }
+  // A carriage return is dropped from the piece, so the letters around it
+  // meet: only the exact way can tell what they spell.
+  constexpr ByteMask kOnes = ~ByteMask{0} / 255;
+  const ByteMask others = (word ^ kOnes * '\r') | ~LastBytes(kLongestKeyword);
+  if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
+    return true;
+  }
+  // Every row compared, without a branch on each: almost always none
+  // matches.
+  bool found = false;
+  for (std::size_t i = 0; i < kKeywordCount; ++i) {
+    found |= (word & kTails.masks[i]) == kTails.words[i];
+  }
+  return found;
+}
+
+// The loop, for masks found through `setup`; see SkipFunction.
+template <bool kCountInstruction, typename MaskSetup>
+PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
+                                    const unsigned char* p,
+                                    const unsigned char* end) {
+  const auto count_bits = [](ByteMask mask) {
+    return CountBits<kCountInstruction>(mask);
+  };
+  const unsigned char* const lowest = p;
+  const unsigned char* start = p;  // the piece going on
+  std::size_t stored = 0;          // its bytes, carriage returns not counted
+  bool cut = false;                // its content has ended at a cut
+  ByteMask letters_before = 0;     // capitals and returns of the last block
+  std::size_t count = 0;
+  for (; end - p >= kMaskedBytes; p += kMaskedBytes) {
+    const ByteMasks masks = MaskBytes(setup, p);
+    const ByteMask returns = masks.carriage_return;
+    // Pieces end at line feeds, and at the 80th byte kept of a piece that
+    // has no line feed before it. Only the piece going on from earlier
+    // bytes can reach 80 bytes here: one that starts among these is
+    // shorter.
+    ByteMask ends = masks.line_feed;
+    const int first_feed = ends != 0 ? __builtin_ctzll(ends) : 64;
+    if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
+      const ByteMask returns_before = returns & Below(first_feed);
+      const int kept_before = first_feed - count_bits(returns_before);
+      if (stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
+        ends |= ByteMask{1} << NthKept<kCountInstruction>(
+                    returns, static_cast<int>(kPieceLength - stored) - 1);
+      }
+    }
+    // The comment bytes: from the first cut of a piece to the piece's end.
+    // Adding the cuts to the complement of the fresh starts sends a carry
+    // from each cut up to the next start, flipping every bit on the way.
+    const ByteMask starts = ends << 1 | (start == p ? ByteMask{1} : 0);
+    const ByteMask fresh = ~(starts & ~masks.cut);
+    const ByteMask sum = fresh + masks.cut + (cut ? 1 : 0);
+    const ByteMask comment = ((sum ^ fresh) | masks.cut) & fresh;
+
+    // A keyword can only end at one of its last letters, in content, after
+    // as many capitals as the shortest keyword has; carriage returns count
+    // as capitals, since a dropped one joins the letters around it. Runs
+    // of two, four, then six, each carried on from the block before.
+    static_assert(kShortestKeyword == 6);
+    const ByteMask letters = masks.capital | returns;
+    const ByteMask back = letters_before;
+    const ByteMask pairs = letters & (letters << 1 | back >> 63);
+    const ByteMask pairs_back = back & back << 1;
+    const ByteMask fours = pairs & (pairs << 2 | pairs_back >> 62);
+    ByteMask candidates =
+        masks.last_letter & ~comment & fours & (pairs << 4 | pairs_back >> 60);
+    letters_before = letters;
+    while (candidates != 0) {
+      const int bit = __builtin_ctzll(candidates);
+      candidates &= candidates - 1;
+      const ByteMask ends_before = ends & Below(bit);
+      const unsigned char* const piece_start =
+          ends_before != 0 ? p + 63 - __builtin_clzll(ends_before) + 1 : start;
+      if (MayEndKeyword(lowest, piece_start, p + bit)) {
+        return {piece_start,
+                count + static_cast<std::size_t>(count_bits(ends_before))};
+      }
+    }
+    if (ends == 0) {
+      stored += static_cast<std::size_t>(kMaskedBytes - count_bits(returns));
+      cut = (comment >> 63) != 0;
+      continue;
+    }
+    count += static_cast<std::size_t>(count_bits(ends));
+    const int last_end = 63 - __builtin_clzll(ends);
+    start = p + last_end + 1;
+    stored = static_cast<std::size_t>(
+        63 - last_end - count_bits(returns & ~Below(last_end + 1)));
+    cut = last_end < 63 && (comment >> 63) != 0;
+  }
+  const SkippedPieces rest = SkipPiecesByBytes(start, end);
+  return {rest.resume, count + rest.count};
+}
+
+// "A" to "Z" moved to the bottom of the signed range, so that one signed
+// comparison finds them.
+constexpr char kToBottom = static_cast<char>(128 - 'A');
+constexpr char kPastZ = static_cast<char>(-128 + 26);
+
+struct Sse2Setup {
+  __m128i line_feed, carriage_return, to_bottom, past_z;
+  __m128i cuts[3], letters[4];
+};
+
+PFX_INLINE Sse2Setup SetUpSse2() {
+  Sse2Setup setup = {_mm_set1_epi8('\n'),
+                     _mm_set1_epi8('\r'),
+                     _mm_set1_epi8(kToBottom),
+                     _mm_set1_epi8(kPastZ),
+                     {},
+                     {}};
+  for (int i = 0; i < 3; ++i) {
+    setup.cuts[i] = _mm_set1_epi8(kCutBytes[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    setup.letters[i] = _mm_set1_epi8(kLastLetters[static_cast<std::size_t>(i)]);
+  }
+  return setup;
+}
+
+PFX_INLINE ByteMask Gather16(__m128i flags, int part) {
+  return static_cast<ByteMask>(
+             static_cast<std::uint16_t>(_mm_movemask_epi8(flags)))
+         << (16 * part);
+}
+
+PFX_INLINE __m128i EqualsAny(__m128i v, const __m128i* set, int size) {
+  __m128i any = _mm_cmpeq_epi8(v, set[0]);
+  for (int i = 1; i < size; ++i) {
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(v, set[i]));
+  }
+  return any;
+}
+
+PFX_INLINE ByteMasks MaskBytes(const Sse2Setup& setup,
+                               const unsigned char* bytes) {
+  ByteMasks masks{};
+#pragma GCC unroll 4
+  for (int part = 0; part < kMaskedBytes / 16; ++part) {
+    const __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    masks.line_feed |= Gather16(_mm_cmpeq_epi8(v, setup.line_feed), part);
+    masks.carriage_return |=
+        Gather16(_mm_cmpeq_epi8(v, setup.carriage_return), part);
+    masks.cut |= Gather16(EqualsAny(v, setup.cuts, 3), part);
+    masks.capital |= Gather16(
+        _mm_cmplt_epi8(_mm_add_epi8(v, setup.to_bottom), setup.past_z), part);
+    masks.last_letter |= Gather16(EqualsAny(v, setup.letters, 4), part);
+  }
+  return masks;
+}
+
+// A set of bytes below 0x80, no two sharing their low four bits, as a
+// table that a byte shuffle looks each byte up in: an entry holds the one
+// byte of the set with those low bits, or 0x80, which no such byte equals;
+// a byte from 0x80 up looks up 0, which it does not equal either.
+constexpr std::array<unsigned char, 16> ShuffleTable(std::string_view set) {
+  std::array<unsigned char, 16> table{};
+  for (unsigned char& entry : table) {
+    entry = 0x80;
+  }
+  for (const char c : set) {
+    table[static_cast<unsigned char>(c) & 0x0F] = static_cast<unsigned char>(c);
+  }
+  return table;
+}
+
+constexpr bool FitsAShuffle(std::string_view set) {
+  const auto table = ShuffleTable(set);
+  for (const char c : set) {
+    if (static_cast<unsigned char>(c) >= 0x80 ||
+        table[static_cast<unsigned char>(c) & 0x0F] != c) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(FitsAShuffle(kCutBytes) && FitsAShuffle(kLastLetters));
+constexpr auto kCutTable = ShuffleTable(kCutBytes);
+constexpr auto kLetterTable = ShuffleTable(kLastLetters);
+
+struct Avx2Setup {
+  __m256i line_feed, carriage_return, to_bottom, past_z, cuts, letters;
+};
+
+PFX_AVX2 __m256i Broadcast(const std::array<unsigned char, 16>& table) {
+  return _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
+}
+
+PFX_AVX2 Avx2Setup SetUpAvx2() {
+  return {_mm256_set1_epi8('\n'),      _mm256_set1_epi8('\r'),
+          _mm256_set1_epi8(kToBottom), _mm256_set1_epi8(kPastZ),
+          Broadcast(kCutTable),        Broadcast(kLetterTable)};
+}
+
+// The bytes of `v` that are in the set that `table` holds.
+PFX_AVX2 __m256i InShuffleSet(__m256i v, __m256i table) {
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+}
+
+PFX_AVX2 ByteMask Gather32(__m256i flags, int part) {
+  return static_cast<ByteMask>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)))
+         << (32 * part);
+}
+
+PFX_AVX2 ByteMasks MaskBytes(const Avx2Setup& setup,
+                             const unsigned char* bytes) {
+  ByteMasks masks{};
+#pragma GCC unroll 2
+  for (int part = 0; part < kMaskedBytes / 32; ++part) {
+    const __m256i v =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    masks.line_feed |= Gather32(_mm256_cmpeq_epi8(v, setup.line_feed), part);
+    masks.carriage_return |=
+        Gather32(_mm256_cmpeq_epi8(v, setup.carriage_return), part);
+    masks.cut |= Gather32(InShuffleSet(v, setup.cuts), part);
+    masks.capital |= Gather32(
+        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
+        part);
+    masks.last_letter |= Gather32(InShuffleSet(v, setup.letters), part);
+  }
+  return masks;
+}
+
+SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
+  return SkipBlocks<false>(SetUpSse2(), p, end);
+}
+
+// Flattened: the loop, and the AVX2 routines it calls, are all built into
+// this one function, which has the instructions that they need.
+PFX_AVX2 __attribute__((flatten)) SkippedPieces SkipPiecesAvx2(
+    const unsigned char* p, const unsigned char* end) {
+  return SkipBlocks<true>(SetUpAvx2(), p, end);
+}
+
+#undef PFX_AVX2
+#undef PFX_INLINE
+
+}  // namespace
+
+std::span<const SkipFunction> SkipFunctions() {
+  static constexpr SkipFunction kAll[] = {SkipPiecesAvx2, SkipPiecesSse2,
+                                          SkipPiecesByBytes};
+  static const bool has_avx2 =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+  return std::span<const SkipFunction>(kAll).subspan(has_avx2 ? 0 : 1);
+}
+
+}  // namespace pfx
