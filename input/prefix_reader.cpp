@@ -121,9 +121,8 @@ bool KeywordAt(std::size_t k, std::uint32_t head, const char* text,
   static const std::array<std::uint32_t, kKeywordCount> heads = [] {
     std::array<std::uint32_t, kKeywordCount> words{};
     for (std::size_t i = 0; i < kKeywordCount; ++i) {
-      words[i] = kMatcher.keywords[i].empty()
-                     ? 0
-                     : Head(kMatcher.keywords[i].data());
+      words[i] =
+          kMatcher.keywords[i].empty() ? 0 : Head(kMatcher.keywords[i].data());
     }
     return words;
   }();
