@@ -1,6 +1,7 @@
 #include "driver/files.h"
 
 #include "diagnostics/diagnostics.h"
+#include "driver/run.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -36,8 +37,8 @@ void CloseInputOrDie(InputFile& input, const char* name) {
   }
 }
 
-TextOutput OpenForWriteOrDie(const char* name) {
-  const Handle handle = CreateOutput(name);
+TextOutput OpenForWriteOrDie(const char* name, bool replace) {
+  const Handle handle = CreateOutput(name, replace);
   if (handle == kNoHandle) {
     FileErrorAndDie("Write", name);
   }
@@ -49,10 +50,15 @@ void CommitOutputOrDie(TextOutput& output, bool written, const char* name) {
   if (!complete) {
     DiscardOutput(output.handle);
   }
-  const bool placed = complete && CommitOutput(output.handle);
+  const CommitResult placed =
+      complete ? CommitOutput(output.handle) : kCommitFailed;
   output.handle = kNoHandle;
-  if (!placed) {
+  if (placed == kCommitFailed) {
     FileErrorAndDie("Write", name);
+  }
+  if (placed == kCommitUndurable) {
+    const OwnedText message = SprintDup(kNotDurable, name);
+    ErrorAndDie("%s", message.get());
   }
 }
 

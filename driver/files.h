@@ -21,12 +21,14 @@ InputFile OpenForReadOrDie(const char* name);
 void CloseInputOrDie(InputFile& input, const char* name);
 
 // Opens a new temporary file for the output that will replace the named
-// file; ends the run with "Write failed on file: <name>" when it cannot.
-TextOutput OpenForWriteOrDie(const char* name);
+// file, which the Sysop agreed to when `replace` (CreateOutput); ends the
+// run with "Write failed on file: <name>" when it cannot.
+TextOutput OpenForWriteOrDie(const char* name, bool replace);
 
 // Puts the finished output in place (CommitOutput). When `written` is
 // false or any of this fails, the old file stays as it was and the run
-// ends with "Write failed on file: <name>".
+// ends with "Write failed on file: <name>"; when the new file is in place
+// but not sure to be on the disk, with kNotDurable.
 void CommitOutputOrDie(TextOutput& output, bool written, const char* name);
 
 }  // namespace pfx

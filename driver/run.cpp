@@ -32,9 +32,9 @@ void ShowUsage() {
   EndRun(0);
 }
 
-void ConfirmOverwrite() {
+bool ConfirmOverwrite() {
   if (!OutputExists(kOutputName)) {
-    return;
+    return false;
   }
   const bool asked = WriteConsole(
       kStandardOutput, SprintDup("The file %s already exists.  Overwrite? "
@@ -50,7 +50,7 @@ void ConfirmOverwrite() {
     ErrorAndDie("%s", kAnswerNotRead);
   }
   if (answer == 'y' || answer == 'Y') {
-    return;
+    return true;
   }
   WriteConsole(kStandardOutput, "Aborting translation.\n");
   EndRun(0);
@@ -65,10 +65,11 @@ void RunTranslation(int argc, char** /*argv*/) {
   ReadPrefixFile(input);
   CloseInputOrDie(input, kInputName);
 
-  ConfirmOverwrite();
+  const bool replace = ConfirmOverwrite();
   // The new file replaces the old one only once it is complete on disk,
-  // and success is reported only after that.
-  TextOutput output = OpenForWriteOrDie(kOutputName);
+  // and success is reported only after that; a file the Sysop was not
+  // asked about is never replaced.
+  TextOutput output = OpenForWriteOrDie(kOutputName, replace);
   const bool written = WriteConfig(output, LocalTimeNow());
   CommitOutputOrDie(output, written, kOutputName);
   WriteConsole(

@@ -15,6 +15,12 @@ inline constexpr const char* kQuestionNotShown =
 inline constexpr const char* kAnswerNotRead =
     "Aborting translation: the answer could not be read.\n";
 
+// Said on standard error, with status 1, when the new file is in place but
+// the disk did not confirm the rename that put it there.
+inline constexpr const char* kNotDurable =
+    "Sync failed on file: %s; the new file is in place but may not survive "
+    "a crash.\n";
+
 // Runs the whole translation from PREFIXES.TXT to CALLSCRN.CFG and ends the
 // process: status 0 on success, for the usage text and when the Sysop
 // declines to overwrite; status 1 on every fatal error.
@@ -23,11 +29,11 @@ inline constexpr const char* kAnswerNotRead =
 // Writes the usage text to standard output and ends with status 0.
 [[noreturn]] void ShowUsage();
 
-// Returns when the output file may be written: it does not exist, or the
-// Sysop answered yes. Otherwise says "Aborting translation." and ends with
-// status 0; ends with kQuestionNotShown and status 1, reading no answer,
-// when the question cannot be written, and with kAnswerNotRead and status
-// 1 when the answer cannot be read.
-void ConfirmOverwrite();
+// Returns when the output file may be written: false when nothing had its
+// name, true when the Sysop answered yes to replacing it. Otherwise says
+// "Aborting translation." and ends with status 0; ends with kQuestionNotShown
+// and status 1, reading no answer, when the question cannot be written, and
+// with kAnswerNotRead and status 1 when the answer cannot be read.
+bool ConfirmOverwrite();
 
 }  // namespace pfx

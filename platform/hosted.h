@@ -18,37 +18,52 @@ void PrepareStandardStreams();
 // listed to its end.
 bool ForEachName(bool (*visit)(const char* name, void* context), void* context);
 
-// True if anything at all may be found under `path`: a file, a directory,
-// a link, even one that points nowhere. False only when the system says
-// that nothing has that name; any other failure to look counts as found.
-bool AnythingAt(const char* path);
+enum class PathKind {
+  kNothing,  // the system says that nothing has that name
+  kRegular,  // a regular file
+  kLink,     // a symbolic link, whatever it points to
+  kOther,    // a directory, a device, a FIFO, a socket
+  kUnknown,  // the look failed: anything may be there
+};
+
+// What stands at `path` itself, a link not followed.
+PathKind KindAt(const char* path);
 
 // False when the running user may not write the file `original`, or it
 // cannot be told: such a file is refused rather than replaced. True when
 // it may, and when nothing has that name.
 bool MayReplace(const char* original);
 
-enum class LinkTarget {
-  kNotALink,    // nothing, or anything but a symbolic link, is at the path
-  kRead,        // the link's target is in the buffer
-  kUnreadable,  // a link whose target cannot be read or does not fit
-};
+// True when the symbolic link `link`, in `directory`, may be followed as
+// the kernel's rule for protected links allows: in a sticky directory that
+// others may write, only a link of the running user's own or of the
+// directory's owner. False too when either cannot be looked at.
+bool MayFollowLink(const char* link, const char* directory);
 
-// Puts the target of the symbolic link `path`, terminated, in `target`
-// of `size` bytes. Windows follows no links, as the program never has.
-LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size);
+// Puts the target of the symbolic link `path`, terminated, in `target` of
+// `size` bytes; false when it cannot be read or does not fit. Windows
+// follows no links, as the program never has.
+bool ReadLinkTarget(const char* path, char* target, std::size_t size);
 
 // Opens `path` for binary reading; kNoHandle when it cannot.
 Handle OpenForReading(const char* path);
 
-// Creates `path` as a new file open for binary writing, never through an
-// existing name or link. kNoHandle when it cannot; `taken` then tells
-// whether something already has that name.
-Handle CreateNewFile(const char* path, bool& taken);
+// The permission bits for the new file that is to replace `original`: no
+// more than the old file has, so that no later failure can leave the new
+// one readable by more users; the usual ones when nothing has that name.
+unsigned NewFilePermissions(const char* original);
+
+// Creates `path` as a new file open for binary writing, with no more than
+// `permissions`, never through an existing name or link. kNoHandle when it
+// cannot; `taken` then tells whether something already has that name.
+Handle CreateNewFile(const char* path, unsigned permissions, bool& taken);
 
 // Gives the new file `handle` the owner, group and permission bits of
-// `original`, as far as the process may set them and the file system can
-// hold them. False only for a real fault; nothing to copy from is no fault.
+// `original`. False when it ends up with other ones than it may have: the
+// owner and group are the old file's where the process may set them (only
+// root may give a file away; a user may give it a group of their own), and
+// the permission bits the old file's. A file system that holds none of
+// these, as FAT, gives every file the same, which is no loss.
 bool CopyOwnerAndMode(Handle handle, const char* original);
 
 // Flushes the file's data from the system's buffers to the disk.
@@ -60,8 +75,13 @@ bool CloseFile(Handle handle);
 // Renames `from` to `to`, replacing any file that `to` names, in one step.
 bool RenameOver(const char* from, const char* to);
 
-// Makes a rename within `directory` durable where the system allows it.
-void SyncDirectory(const char* directory);
+// Renames `from` to `to` only if nothing has the name `to`: a file that
+// appeared there is never replaced, and the rename fails.
+bool RenameNew(const char* from, const char* to);
+
+// Makes a rename within `directory` durable. False when the system says
+// that it may not be: the rename is done, but may not survive a crash.
+bool SyncDirectory(const char* directory);
 
 // Removes the file `path`. Safe to call from a signal handler.
 void RemoveFile(const char* path);

@@ -87,18 +87,38 @@ bool FindName(const char* name, Path& found) {
   return listed;
 }
 
-// Follows symbolic links from `path` to the file they name, which may not
-// exist yet. False for a loop of links, or one that cannot be read.
-bool FollowLinks(Path& path) {
+// The directory part of `path`, its last slash included, or "." for a
+// name alone.
+void DirectoryOf(const char* path, Path& directory) {
+  const std::size_t length = DirectoryLength(path);
+  if (length == 0) {
+    CopyPath(directory, 0, ".");
+    return;
+  }
+  std::memcpy(directory.data(), path, length);
+  directory[length] = '\0';
+}
+
+// Follows symbolic links from `path` to what they name at last, and tells
+// what that is: nothing yet, or a regular file. False for anything else,
+// for a link that the kernel would not follow from where it stands, for a
+// loop of links and for any look that fails: what it may hide is never
+// replaced by a plain file.
+bool FollowLinks(Path& path, PathKind& kind) {
   for (int depth = 0; depth < 40; ++depth) {
+    kind = KindAt(path.data());
+    if (kind == PathKind::kNothing || kind == PathKind::kRegular) {
+      return true;
+    }
+    if (kind != PathKind::kLink) {
+      return false;
+    }
+    Path directory;
     Path link;
-    switch (ReadLinkTarget(path.data(), link.data(), link.size())) {
-      case LinkTarget::kNotALink:
-        return true;
-      case LinkTarget::kUnreadable:
-        return false;
-      case LinkTarget::kRead:
-        break;
+    DirectoryOf(path.data(), directory);
+    if (!MayFollowLink(path.data(), directory.data()) ||
+        !ReadLinkTarget(path.data(), link.data(), link.size())) {
+      return false;
     }
     // A relative target is relative to the link's own directory.
     const std::size_t at = link[0] == '/' ? 0 : DirectoryLength(path.data());
@@ -113,6 +133,9 @@ bool FollowLinks(Path& path) {
 struct PendingOutput {
   Handle handle = kNoHandle;
   Path target{};  // the file it replaces; symbolic links followed
+  // A regular file stood at the target, and the Sysop agreed to replace
+  // it: only then may the rename replace what it finds there.
+  bool replace = false;
   // The temporary file's path, kept where a signal handler can read it:
   // empty when there is none.
   Path temporary{};
@@ -140,7 +163,7 @@ void RemovePendingFromHandler() {
 
 // Creates the temporary file beside `target` under the first free name of
 // the pattern and records it for the cleanup.
-Handle CreateTemporary(const char* target) {
+Handle CreateTemporary(const char* target, unsigned permissions) {
   const std::size_t directory = DirectoryLength(target);
   for (int number = 0; number < kTemporaryCount; ++number) {
     const char leaf[] = {static_cast<char>('0' + number / 10),
@@ -153,7 +176,7 @@ Handle CreateTemporary(const char* target) {
     }
     bool taken = false;
     HoldInterrupts();
-    const Handle handle = CreateNewFile(name.data(), taken);
+    const Handle handle = CreateNewFile(name.data(), permissions, taken);
     if (handle != kNoHandle) {
       g_output.temporary = name;
     }
@@ -194,19 +217,25 @@ bool CloseInput(Handle handle) {
 bool OutputExists(const char* name) {
   // Unlisted, a case variant of the name may be there unseen.
   Path found;
-  return !FindName(name, found) || AnythingAt(found.data());
+  return !FindName(name, found) || KindAt(found.data()) != PathKind::kNothing;
 }
 
-Handle CreateOutput(const char* name) {
-  if (!FindName(name, g_output.target) || !FollowLinks(g_output.target) ||
-      !MayReplace(g_output.target.data())) {
+Handle CreateOutput(const char* name, bool replace) {
+  PathKind kind = PathKind::kUnknown;
+  if (!FindName(name, g_output.target) || !FollowLinks(g_output.target, kind)) {
     return kNoHandle;
   }
-  const Handle handle = CreateTemporary(g_output.target.data());
+  g_output.replace = kind == PathKind::kRegular;
+  // A file that appeared since the look was never asked about.
+  if ((g_output.replace && !replace) || !MayReplace(g_output.target.data())) {
+    return kNoHandle;
+  }
+  const Handle handle = CreateTemporary(
+      g_output.target.data(), NewFilePermissions(g_output.target.data()));
   if (handle == kNoHandle) {
     return kNoHandle;
   }
-  if (!CopyOwnerAndMode(handle, g_output.target.data())) {
+  if (g_output.replace && !CopyOwnerAndMode(handle, g_output.target.data())) {
     CloseFile(handle);
     RemovePending();
     return kNoHandle;
@@ -215,7 +244,7 @@ Handle CreateOutput(const char* name) {
   return handle;
 }
 
-bool CommitOutput(Handle handle) {
+CommitResult CommitOutput(Handle handle) {
   bool ok = SyncFile(handle);
   ok = CloseFile(handle) && ok;
   g_output.handle = kNoHandle;
@@ -223,21 +252,18 @@ bool CommitOutput(Handle handle) {
   // interruption after it would report a failure that did not happen, and
   // remove a name that is no longer the run's.
   HoldInterrupts();
-  ok = ok && RenameOver(g_output.temporary.data(), g_output.target.data());
+  const char* temporary = g_output.temporary.data();
+  const char* target = g_output.target.data();
+  ok = ok && (g_output.replace ? RenameOver(temporary, target)
+                               : RenameNew(temporary, target));
   if (!ok) {
     RemovePending();
-    return false;
+    return kCommitFailed;
   }
   g_output.temporary[0] = '\0';
-  // The directory of the target: its path up to the last slash, or ".".
-  Path directory{'.'};
-  const std::size_t length = DirectoryLength(g_output.target.data());
-  if (length > 0) {
-    std::memcpy(directory.data(), g_output.target.data(), length);
-    directory[length] = '\0';
-  }
-  SyncDirectory(directory.data());
-  return true;
+  Path directory;
+  DirectoryOf(target, directory);
+  return SyncDirectory(directory.data()) ? kCommitDone : kCommitUndurable;
 }
 
 void DiscardOutput(Handle handle) {

@@ -49,21 +49,32 @@ bool CloseInput(Handle handle);
 
 // True if anything at all may be found under the output's `name`: a file,
 // a directory, a link. Only a sure "no such file" counts as absent; a
-// failure to look is taken as an existing file, to be asked about.
+// failure to look is taken as an existing file, to be asked about. Nothing
+// there is opened.
 bool OutputExists(const char* name);
 
 // Creates a new temporary file beside the file that `name` stands for, in
 // which the new output is written while the old one stays untouched.
-// kNoHandle when it cannot, and when the running user may not write the
-// existing file: a read-only one is refused on every system.
-Handle CreateOutput(const char* name);
+// `replace` says that the Sysop agreed to replace what stood at `name`;
+// without it nothing is ever replaced, and a file that appears at `name`
+// before the output is in place makes CommitOutput fail. kNoHandle when it
+// cannot, and for anything but a regular file that the running user may
+// write: a directory, a device, a FIFO, a read-only file, a link that the
+// system would not follow, or one that cannot be looked at.
+Handle CreateOutput(const char* name, bool replace);
+
+enum CommitResult {
+  kCommitFailed,     // the old file is as it was, nothing is left
+  kCommitDone,       // the new file is in place and on the disk
+  kCommitUndurable,  // the new file is in place, but may not survive a crash
+};
 
 // Puts the finished output in place: flushes it to the disk, closes it and
 // makes it the file `name` of CreateOutput in steps after which the old or
 // the new complete file always exists. On any failure removes the
-// temporary file, leaves the old file as it was and returns false. Once the
-// old file is first touched, interruptions are held off for good.
-bool CommitOutput(Handle handle);
+// temporary file and leaves the old file as it was. Once the old file is
+// first touched, interruptions are held off for good.
+CommitResult CommitOutput(Handle handle);
 
 // Closes the unfinished output and removes its temporary file.
 void DiscardOutput(Handle handle);

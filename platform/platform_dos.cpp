@@ -33,6 +33,7 @@ struct PendingOutput {
   Handle handle = kNoHandle;
   Name temporary{};  // empty when there is no unfinished output
   const char* target = nullptr;
+  bool replace = false;  // the Sysop agreed to replace a file at `target`
 };
 
 PendingOutput g_output;
@@ -149,11 +150,14 @@ bool OutputExists(const char* name) {
   return dos::Attributes(name) >= 0;
 }
 
-Handle CreateOutput(const char* name) {
-  if (Unreplaceable(dos::Attributes(name))) {
+Handle CreateOutput(const char* name, bool replace) {
+  const long attributes = dos::Attributes(name);
+  // A file that appeared since the look was never asked about.
+  if (Unreplaceable(attributes) || (attributes >= 0 && !replace)) {
     return kNoHandle;
   }
   g_output.target = name;
+  g_output.replace = replace;
   for (int number = 0; number < kNameCount; ++number) {
     Name temporary;
     NumberedName(temporary, kNewStem, number);
@@ -170,13 +174,15 @@ Handle CreateOutput(const char* name) {
   return kNoHandle;
 }
 
-bool CommitOutput(Handle handle) {
+CommitResult CommitOutput(Handle handle) {
   bool ok = dos::Commit(handle) >= 0;
   ok = dos::Close(handle) >= 0 && ok;
   g_output.handle = kNoHandle;
   const char* target = g_output.target;
   const long attributes = dos::Attributes(target);
-  ok = ok && !Unreplaceable(attributes);
+  // A file that appeared without a yes is never moved aside; one that
+  // appears later makes the rename below fail, as DOS's never replaces.
+  ok = ok && !Unreplaceable(attributes) && (attributes < 0 || g_output.replace);
   Name old{};
   if (ok && attributes >= 0) {
     // A Ctrl-C still ends the run while a free name is looked for; the
@@ -199,13 +205,13 @@ bool CommitOutput(Handle handle) {
   }
   if (!ok) {
     RemovePending();
-    return false;
+    return kCommitFailed;
   }
   g_output.temporary[0] = '\0';
   if (old[0] != '\0') {
     dos::Delete(old.data());
   }
-  return true;
+  return kCommitDone;
 }
 
 void DiscardOutput(Handle handle) {

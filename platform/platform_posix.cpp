@@ -17,20 +17,44 @@ namespace pfx {
 
 namespace {
 
-// The signals that interrupt a run: Ctrl-C, a termination, a hang-up, a
-// quit.
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals that interrupt a run: every one that another process or the
+// terminal may send and whose default action ends the process, Ctrl-C, a
+// hang-up and a termination among them. The real-time signals, numbered
+// at run time, are added to these. Left out are the faults that the
+// program's own instructions raise, the file-size limit (a failed write),
+// and SIGPIPE (a failed write to a reader that has gone).
+constexpr int kInterrupts[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 void (*g_cleanup)() = nullptr;
 sigset_t g_previous_mask;
 int g_hold_depth = 0;
 
+// Calls `act` with each signal that interrupts a run.
+template <typename Act>
+void ForEachInterrupt(Act act) {
+  for (const int signal_number : kInterrupts) {
+    act(signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX;
+       ++signal_number) {
+    act(signal_number);
+  }
+}
+
 sigset_t InterruptSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal_number : kInterrupts) {
-    sigaddset(&set, signal_number);
-  }
+  ForEachInterrupt(
+      [&set](int signal_number) { sigaddset(&set, signal_number); });
   return set;
 }
 
@@ -42,11 +66,16 @@ extern "C" void CleanUpAndRaise(int signal_number) {
   std::raise(signal_number);
 }
 
-// Errors that say the file system cannot hold an attribute at all, as on
-// FAT disks and SMB shares, rather than that setting it went wrong.
-bool Unsupported(int error) {
-  return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
-         error == EPERM;
+// After a call that set the owner or the mode failed: true only when the
+// new file already has the old file's permission bits, and its owner and
+// group when `owner_too`, as on a file system that gives every file the
+// same ones (FAT, a share), so that nothing was lost.
+bool SameAsTheOldFile(int fd, const struct stat& old, bool owner_too) {
+  struct stat now;
+  if (fstat(fd, &now) != 0 || (now.st_mode & 07777) != (old.st_mode & 07777)) {
+    return false;
+  }
+  return !owner_too || (now.st_uid == old.st_uid && now.st_gid == old.st_gid);
 }
 
 }  // namespace
@@ -54,9 +83,11 @@ bool Unsupported(int error) {
 void PrepareStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      // Read-only, so that writing to a closed standard output still fails
-      // as it would have, while the descriptor stays taken.
-      const int placeholder = open("/dev/null", O_RDONLY);
+      // Open the other way, so that reading a closed standard input and
+      // writing a closed standard output still fail as they would have,
+      // while the descriptor stays taken: no answer is read from nothing.
+      const int placeholder =
+          open("/dev/null", fd == kStandardInput ? O_WRONLY : O_RDONLY);
       if (placeholder >= 0 && placeholder != fd) {
         close(placeholder);
       }
@@ -111,9 +142,15 @@ bool ForEachName(bool (*visit)(const char* name, void* context),
   return listed;
 }
 
-bool AnythingAt(const char* path) {
+PathKind KindAt(const char* path) {
   struct stat status;
-  return lstat(path, &status) == 0 || errno != ENOENT;
+  if (lstat(path, &status) != 0) {
+    return errno == ENOENT ? PathKind::kNothing : PathKind::kUnknown;
+  }
+  if (S_ISREG(status.st_mode)) {
+    return PathKind::kRegular;
+  }
+  return S_ISLNK(status.st_mode) ? PathKind::kLink : PathKind::kOther;
 }
 
 bool MayReplace(const char* original) {
@@ -123,17 +160,29 @@ bool MayReplace(const char* original) {
          errno == ENOENT;
 }
 
-LinkTarget ReadLinkTarget(const char* path, char* target, std::size_t size) {
-  struct stat status;
-  if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) {
-    return LinkTarget::kNotALink;
+bool MayFollowLink(const char* link, const char* directory) {
+  struct stat link_status;
+  struct stat directory_status;
+  if (lstat(link, &link_status) != 0 ||
+      stat(directory, &directory_status) != 0) {
+    return false;
   }
+  // The program follows the link itself, to rename onto its target, so
+  // the kernel never gets to apply its own rule: another user's link in
+  // a directory such as /tmp must not lead a run to a file of its choice.
+  const bool open_to_all =
+      (directory_status.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !open_to_all || link_status.st_uid == geteuid() ||
+         link_status.st_uid == directory_status.st_uid;
+}
+
+bool ReadLinkTarget(const char* path, char* target, std::size_t size) {
   const ssize_t length = readlink(path, target, size);
   if (length < 0 || static_cast<std::size_t>(length) >= size) {
-    return LinkTarget::kUnreadable;
+    return false;
   }
   target[length] = '\0';
-  return LinkTarget::kRead;
+  return true;
 }
 
 Handle OpenForReading(const char* path) {
@@ -151,9 +200,20 @@ Handle OpenForReading(const char* path) {
   return fd;
 }
 
-Handle CreateNewFile(const char* path, bool& taken) {
+unsigned NewFilePermissions(const char* original) {
+  struct stat old;
+  if (stat(original, &old) != 0) {
+    // Nothing to keep: what any new file gets, less the umask; and when
+    // the old one cannot be looked at, for its owner alone.
+    return errno == ENOENT ? 0666 : 0600;
+  }
+  return old.st_mode & 0777;
+}
+
+Handle CreateNewFile(const char* path, unsigned permissions, bool& taken) {
   // O_EXCL with O_CREAT also refuses a symbolic link of that name.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      static_cast<mode_t>(permissions));
   taken = fd < 0 && errno == EEXIST;
   return fd < 0 ? kNoHandle : fd;
 }
@@ -161,16 +221,25 @@ Handle CreateNewFile(const char* path, bool& taken) {
 bool CopyOwnerAndMode(Handle fd, const char* original) {
   struct stat old;
   if (stat(original, &old) != 0) {
-    return errno == ENOENT;
+    return false;
   }
   // The owner first: changing it clears the set-user-ID and set-group-ID
   // bits, which the mode then puts back. Only root may give the file away;
   // anyone may give it a group they belong to. Where neither is allowed,
-  // the file stays the running user's.
+  // the file stays the running user's: a refusal, not a fault.
+  bool owner_kept = true;
   if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    owner_kept = false;
+    const bool refused = errno == EPERM && geteuid() != 0;
+    if (!refused || (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+                     errno != EPERM)) {
+      return SameAsTheOldFile(fd, old, true);
+    }
   }
-  return fchmod(fd, old.st_mode & 07777) == 0 || Unsupported(errno);
+  if (fchmod(fd, old.st_mode & 07777) != 0) {
+    return SameAsTheOldFile(fd, old, owner_kept);
+  }
+  return true;
 }
 
 bool SyncFile(Handle handle) {
@@ -185,12 +254,40 @@ bool RenameOver(const char* from, const char* to) {
   return std::rename(from, to) == 0;
 }
 
-void SyncDirectory(const char* directory) {
-  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    (void)fsync(fd);
-    close(fd);
+bool RenameNew(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+    return true;
   }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return false;
+  }
+  // A file system without that rename: a hard link is made only where
+  // nothing has the name, and the temporary name then goes.
+  if (link(from, to) == 0) {
+    (void)unlink(from);
+    return true;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP &&
+      errno != ENOSYS) {
+    return false;
+  }
+  // Nor hard links, as FAT: the last look and the rename are as close as
+  // such a file system lets them be.
+  struct stat status;
+  return lstat(to, &status) != 0 && errno == ENOENT &&
+         std::rename(from, to) == 0;
+}
+
+bool SyncDirectory(const char* directory) {
+  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  // EINVAL: a file system that cannot sync a directory at all, which the
+  // program can make no more durable.
+  const bool synced = fsync(fd) == 0 || errno == EINVAL;
+  close(fd);
+  return synced;
 }
 
 void RemoveFile(const char* path) {
@@ -203,15 +300,18 @@ void CatchInterrupts(void (*cleanup)()) {
   action.sa_handler = CleanUpAndRaise;
   // One interruption at a time: a second one waits for the first.
   action.sa_mask = InterruptSet();
-  for (const int signal_number : kInterrupts) {
-    // A signal ignored when the run began, as nohup leaves a hang-up,
-    // stays ignored.
+  // Held while the handlers go in, so that a signal ignored when the run
+  // began, as nohup leaves a hang-up, stays ignored: its handler is taken
+  // out again before it could run.
+  HoldInterrupts();
+  ForEachInterrupt([&action](int signal_number) {
     struct sigaction before {};
-    if (sigaction(signal_number, nullptr, &before) == 0 &&
-        before.sa_handler != SIG_IGN) {
-      sigaction(signal_number, &action, nullptr);
+    if (sigaction(signal_number, &action, &before) == 0 &&
+        before.sa_handler == SIG_IGN) {
+      sigaction(signal_number, &before, nullptr);
     }
-  }
+  });
+  ReleaseInterrupts();
 }
 
 void LetWritesFailPastSizeLimit() {

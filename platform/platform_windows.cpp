@@ -87,9 +87,16 @@ bool ForEachName(bool (*visit)(const char* name, void* context),
   return listed;
 }
 
-bool AnythingAt(const char* path) {
-  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES ||
-         !NothingThere(GetLastError());
+PathKind KindAt(const char* path) {
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return NothingThere(GetLastError()) ? PathKind::kNothing
+                                        : PathKind::kUnknown;
+  }
+  // MoveFileEx replaces a link itself, never what it names, so a link is
+  // as good as a file here, as long as it is no directory's.
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kOther
+                                                      : PathKind::kRegular;
 }
 
 bool MayReplace(const char* original) {
@@ -102,9 +109,13 @@ bool MayReplace(const char* original) {
   return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-LinkTarget ReadLinkTarget(const char* /*path*/, char* /*target*/,
-                          std::size_t /*size*/) {
-  return LinkTarget::kNotALink;
+bool MayFollowLink(const char* /*link*/, const char* /*directory*/) {
+  return false;
+}
+
+bool ReadLinkTarget(const char* /*path*/, char* /*target*/,
+                    std::size_t /*size*/) {
+  return false;
 }
 
 Handle OpenForReading(const char* path) {
@@ -112,7 +123,12 @@ Handle OpenForReading(const char* path) {
   return fd < 0 ? kNoHandle : fd;
 }
 
-Handle CreateNewFile(const char* path, bool& taken) {
+unsigned NewFilePermissions(const char* /*original*/) {
+  // A new file takes the folder's access rights.
+  return 0;
+}
+
+Handle CreateNewFile(const char* path, unsigned /*permissions*/, bool& taken) {
   // Others may delete it while it is open: the console event's thread
   // removes it while the run may still be writing it.
   const HANDLE file =
@@ -152,8 +168,15 @@ bool RenameOver(const char* from, const char* to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void SyncDirectory(const char* /*directory*/) {
+bool RenameNew(const char* from, const char* to) {
+  // Without MOVEFILE_REPLACE_EXISTING, a file that appeared at `to` makes
+  // the move fail.
+  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SyncDirectory(const char* /*directory*/) {
   // MOVEFILE_WRITE_THROUGH has already made the rename durable.
+  return true;
 }
 
 void RemoveFile(const char* path) {

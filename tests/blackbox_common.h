@@ -7,6 +7,12 @@
 
 #include "program_runner.h"
 
+// Skips a test of the Linux file system where the program is another
+// system's, run under an emulator, saying why.
+#define SKIP_UNDER_EMULATOR(why) \
+  if (UnderEmulator())           \
+  GTEST_SKIP() << why
+
 namespace pfx_test {
 
 inline const std::string kBanner =

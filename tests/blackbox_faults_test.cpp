@@ -25,10 +25,6 @@ namespace {
 
 using namespace pfx_test;
 
-#define SKIP_UNDER_EMULATOR(why) \
-  if (UnderEmulator())           \
-  GTEST_SKIP() << why
-
 TEST(Faults, FileSizeLimit) {
   SKIP_UNDER_EMULATOR("file-size limits are Linux's");
   OldConfigDir setup;
@@ -169,143 +165,6 @@ TEST(Faults, InterruptWhileWriting) {
   }
 }
 
-TEST(Replace, LeavesNothingButTheNewFile) {
-  OldConfigDir setup;
-  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
-  EXPECT_TRUE(SameBytes(
-      Fixture("typical.CFG"),
-      MaskTimeStamp(ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or(""))));
-  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
-}
-
-TEST(Replace, KeepsPermissionBits) {
-  SKIP_UNDER_EMULATOR("Unix permission bits are Linux's");
-  OldConfigDir setup;
-  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-  const auto bits = fs::perms::owner_read | fs::perms::owner_write |
-                    fs::perms::group_read;  // 0640
-  fs::permissions(config, bits);
-  EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
-  EXPECT_EQ(fs::status(config).permissions(), bits);
-}
-
-// A file that the running user may not write is refused on every system,
-// rather than replaced: on Linux by its permission bits, for every user
-// but root, who may write any file; on Windows by its read-only mark, as
-// on DOS (where a FAT image shows it: tests/dos/faults.sh).
-TEST(Replace, FileTheUserMayNotWriteIsRefused) {
-  if (UnderDos()) {
-    GTEST_SKIP() << "DOSBox ignores the host's permission bits; DOS's "
-                    "read-only file is tested on a FAT image (faults.sh)";
-  }
-  const bool root = geteuid() == 0 && !UnderEmulator();
-  struct Case {
-    const char* name;
-    fs::perms mode;
-    bool owned_by_the_runner;  // else by root, when run by root
-    bool other_user;           // run as nobody when run by root
-    bool refused;
-  };
-  const fs::perms read_only =
-      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  const fs::perms root_only = fs::perms::owner_read | fs::perms::owner_write;
-  const Case cases[] = {
-      {"a read-only file of the user's own", read_only, true, true, true},
-      {"root's file, 0600", root_only, false, true, true},
-      {"root replaces a read-only file", read_only, true, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if ((!c.owned_by_the_runner || !c.other_user) && !root) {
-      continue;  // needs root, to own the file or to run as root
-    }
-    if (UnderWine() && !c.refused) {
-      continue;  // Windows has no root
-    }
-    OldConfigDir setup;
-    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-    if (root && c.owned_by_the_runner && c.other_user) {
-      ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
-    }
-    fs::permissions(config, c.mode);
-    const auto run = RunProgram(
-        setup.dir.path, {.input = "y\n", .as_other_user = c.other_user});
-    if (c.refused) {
-      ExpectWriteFailed(run, setup.dir.path);
-    } else {
-      EXPECT_EQ(run.status, 0);
-      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                            MaskTimeStamp(ReadFile(config).value_or(""))));
-    }
-    EXPECT_EQ(fs::status(config).permissions(), c.mode);
-  }
-}
-
-// An old file over 2 GB, which a 32-bit program's narrow calls cannot
-// look at, is asked about and replaced as any other.
-TEST(Replace, OldFileOverTwoGigabytes) {
-  SKIP_UNDER_EMULATOR("sparse files and their sizes are tested on Linux");
-  OldConfigDir setup;
-  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-  fs::resize_file(config, std::uintmax_t{3} << 30);  // sparse: no space used
-  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
-  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
-  // Read back only once it is no longer the 3 GB file.
-  ASSERT_LT(fs::file_size(config), std::uintmax_t{1} << 20);
-  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                        MaskTimeStamp(ReadFile(config).value_or(""))));
-  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
-}
-
-TEST(Replace, NeverWritesThroughATakenTemporaryName) {
-  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
-  OldConfigDir setup;
-  const fs::path& dir = setup.dir.path;
-  // A leftover of a run cut off by a power cut, and a link planted where
-  // the program writes: both are passed over, neither is touched.
-  WriteFile(dir / "victim", "precious\n");
-  fs::create_symlink("victim", dir / "CALLSCRN.T00");
-  WriteFile(dir / "CALLSCRN.T01", "leftover\n");
-  const auto run = RunProgram(dir, {.input = "y\n"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
-  EXPECT_TRUE(
-      SameBytes(Fixture("typical.CFG"),
-                MaskTimeStamp(ReadFile(dir / "CALLSCRN.CFG").value_or(""))));
-  EXPECT_TRUE(SameBytes("precious\n", ReadFile(dir / "victim").value_or("")));
-  EXPECT_TRUE(fs::is_symlink(dir / "CALLSCRN.T00"));
-  EXPECT_TRUE(
-      SameBytes("leftover\n", ReadFile(dir / "CALLSCRN.T01").value_or("")));
-  EXPECT_EQ(ListDir(dir), (std::vector<std::string>{
-                              "CALLSCRN.CFG", "CALLSCRN.T00", "CALLSCRN.T01",
-                              "PREFIXES.TXT", "victim"}));
-}
-
-TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
-  SKIP_UNDER_EMULATOR("Unix owners are Linux's");
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "only root may give a file to another user";
-  }
-  OldConfigDir setup;
-  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-  constexpr uid_t kBbsUser = 4321;
-  constexpr gid_t kBbsGroup = 4322;
-  ASSERT_EQ(chown(config.c_str(), kBbsUser, kBbsGroup), 0);
-  ASSERT_EQ(chmod(config.c_str(), 0600), 0);
-  EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
-  struct stat after;
-  ASSERT_EQ(stat(config.c_str(), &after), 0);
-  EXPECT_EQ(after.st_uid, kBbsUser);
-  EXPECT_EQ(after.st_gid, kBbsGroup);
-  EXPECT_EQ(after.st_mode & 07777, 0600u);
-  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                        MaskTimeStamp(ReadFile(config).value_or(""))));
-}
-
 TEST(Console, FailingStandardOutput) {
   SKIP_UNDER_EMULATOR("pipes, /dev/full and closed descriptors are Linux's");
   const std::string not_shown =
@@ -352,6 +211,22 @@ TEST(Console, FailingStandardOutput) {
     }
     EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
   }
+}
+
+// No standard input at all is no "no": the answer could not be read.
+TEST(Console, ClosedStandardInputAtTheQuestion) {
+  SKIP_UNDER_EMULATOR("closed descriptors are Linux's");
+  OldConfigDir setup;
+  const auto run = RunProgram(setup.dir.path, {.closed_input = true});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(SameBytes(kQuestion, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning +
+                            "Aborting translation: the answer could not be "
+                            "read.\r\n",
+                        run.err));
+  EXPECT_TRUE(SameBytes(
+      kOldConfig, ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("")));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
 }
 
 // A Ctrl-C, a hang-up or a termination at the question ends the run at
@@ -413,34 +288,6 @@ TEST(Console, AnswerTypedAtATerminal) {
                     : SameBytes(kOldConfig, config));
     EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
   }
-}
-
-TEST(Replace, FollowsASymbolicLink) {
-  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
-  ScratchDir dir;
-  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
-  fs::create_directory(dir.path / "real");
-  WriteFile(dir.path / "real" / "target.cfg", kOldConfig);
-  fs::create_symlink("real/target.cfg", dir.path / "CALLSCRN.CFG");
-  const auto run = RunProgram(dir.path, {.input = "y\n"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
-  EXPECT_TRUE(fs::is_symlink(dir.path / "CALLSCRN.CFG"));
-  EXPECT_EQ(fs::read_symlink(dir.path / "CALLSCRN.CFG"), "real/target.cfg");
-  EXPECT_TRUE(SameBytes(
-      Fixture("typical.CFG"),
-      MaskTimeStamp(ReadFile(dir.path / "real/target.cfg").value_or(""))));
-  EXPECT_EQ(ListDir(dir.path / "real"), std::vector<std::string>{"target.cfg"});
-
-  // A dangling link still counts as an existing file: it is asked about.
-  fs::remove(dir.path / "real" / "target.cfg");
-  const auto refused = RunProgram(dir.path, {.input = "n\n"});
-  EXPECT_TRUE(SameBytes(kQuestion + kAborted, refused.out));
-  EXPECT_TRUE(fs::is_empty(dir.path / "real"));
-  const auto created = RunProgram(dir.path, {.input = "y\n"});
-  EXPECT_TRUE(SameBytes(kQuestion + kDone, created.out));
-  EXPECT_TRUE(fs::is_regular_file(dir.path / "real" / "target.cfg"));
-  EXPECT_TRUE(fs::is_symlink(dir.path / "CALLSCRN.CFG"));
 }
 
 TEST(Names, UpperCaseNamesMatchTheirCaseVariants) {

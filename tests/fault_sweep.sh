@@ -2,31 +2,45 @@
 # Every system call of a run, made to fail: one undisturbed run is traced
 # with strace, once answering "n" and once "y" to the overwrite question,
 # and then, for every call it made after the loader's and every occurrence
-# of it, the run is made again with an error that fits that call injected
-# there, and again with a SIGINT and with a SIGTERM delivered there. Each
-# run must tell the truth:
+# of it, the run is made again with each error that fits that call injected
+# there, and again with each signal that ends a run delivered there. The
+# same is done, errors only, with CALLSCRN.CFG a symbolic link. Each run
+# must tell the truth:
 #   - answering "n", CALLSCRN.CFG never changes and nothing else is left;
 #   - answering "y", the status is 0 exactly when the complete new file is
-#     in place; otherwise the old file is kept byte for byte, and a status
-#     of 1 comes with a message after the banner and the input's warning;
+#     in place, with the old file's permission bits (and, run by root, its
+#     owner and group), and a link still a link; otherwise the old file is
+#     kept byte for byte, and a status of 1 comes with a message after the
+#     banner and the input's warning; the one exception is a new file in
+#     place whose directory could not be synced, which says so;
 #   - a signal ends the run with 128 + N, or is held off and the run ends
 #     with 0;
 #   - no CALLSCRN.Tnn is removed after the rename that put it in place.
+# Exits 77 (skipped) without strace.
 #   fault_sweep.sh PROGRAM SOURCE_DIR [JOBS]
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source=$(cd "$2" && pwd)
-jobs=${3:-8}
+jobs=${3:-$(nproc)}
 if ! command -v strace >/dev/null; then
   echo "SKIPPED: strace is not installed"
-  exit 0
+  exit 77
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# SIGQUIT, SIGSYS and SIGXCPU would leave a core file beside the others.
+ulimit -c 0
 
 printf 'THISCOD 212\r\nPFXTYP 0\r\nPREFIX 555\r\nBADNUM 555-1234\r\n' \
   >"$scratch/PREFIXES.TXT"
 printf 'SystemAreaCode:\r\n999\r\n\r\n' >"$scratch/old.CFG"
+# An old file that only its owner and group may read, and as root one of
+# another user's: what the new one must keep.
+chmod 0640 "$scratch/old.CFG"
+if [ "$(id -u)" = 0 ]; then
+  chown 4321:4322 "$scratch/old.CFG"
+fi
+kept=$(stat -c '%a %u %g' "$scratch/old.CFG")
 sed -f "$source/tests/mask_time_stamp.sed" "$source/tests/data/typical.CFG" \
   >"$scratch/new.CFG"
 # What standard error holds when nothing fails, a line each.
@@ -34,11 +48,20 @@ printf '%s\n' 'PFXSHIFT.EXE - Version 1.00' \
   'Free for any BBS to use; provided as is, without warranty.' \
   'Illegal dash character found and removed in line 4!' \
   >"$scratch/quiet.lines"
+not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.'
 
-# The failure that fits a call: what the system could really answer there.
+# Every signal that ends a run and may come from outside: each must be
+# handled as SIGTERM is.
+signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO SIGVTALRM
+  SIGPROF SIGXCPU SIGSYS SIGPWR SIGSTKFLT"
+for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
+  signals="$signals $number"
+done
+
+# The failures that fit a call: what the system could really answer there.
 # brk never returns an error; it fails by not moving the break, which the
 # C library tells from a result below the break it asked for.
-failure_for() {
+failures_for() {
   case $1 in
     brk) echo retval=0 ;;
     openat | open | creat) echo error=EACCES ;;
@@ -47,26 +70,32 @@ failure_for() {
     rt_sigaction | rt_sigprocmask | prlimit64 | ugetrlimit) echo error=EINVAL ;;
     fcntl | fcntl64 | dup | dup2 | dup3) echo error=EBADF ;;
     ioctl) echo error=ENOTTY ;;
-    fchown | fchown32 | fchmod | fchownat) echo error=EPERM ;;
+    fchown | fchown32 | fchmod | fchownat) echo error=EPERM error=EIO ;;
     lseek | _llseek) echo error=ESPIPE ;;
     getrandom) echo error=EAGAIN ;;
     *) echo error=EIO ;;
   esac
 }
 
-# run DIR ANSWER [STRACE OPTIONS...]: one traced run in DIR, a copy of the
-# fixture; leaves out, err, status and trace there.
+# run FIXTURE DIR ANSWER [STRACE OPTIONS...]: one traced run in DIR, made
+# anew from the fixture, plain or link; leaves out, err, status and trace
+# beside it.
 run() {
-  dir=$1
-  answer=$2
-  shift 2
+  fixture=$1
+  dir=$2
+  answer=$3
+  shift 3
   mkdir -p "$dir"
   cp "$scratch/PREFIXES.TXT" "$dir/"
-  cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
+  if [ "$fixture" = link ]; then
+    cp -p "$scratch/old.CFG" "$dir/TARGET.CFG"
+    ln -s TARGET.CFG "$dir/CALLSCRN.CFG"
+  else
+    cp -p "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
+  fi
   (cd "$dir" && printf '%s\n' "$answer" |
-    strace -qq -o "$dir/../$(basename "$dir").trace" "$@" "$program" \
-      >"$dir/../$(basename "$dir").out" 2>"$dir/../$(basename "$dir").err")
-  echo $? >"$dir/../$(basename "$dir").status"
+    strace -qq -o "$dir.trace" "$@" "$program" >"$dir.out" 2>"$dir.err")
+  echo $? >"$dir.status"
 }
 
 # The calls of a traced run after the loader's, up to exit_group (from the
@@ -83,47 +112,63 @@ calls_of() {
   ' "$1"
 }
 
-# check CASE ANSWER KIND: the verdict on one run, printed as one line.
+# check FIXTURE CASE ANSWER INJECTION: the verdict on one run, one line.
 check() {
-  case=$1
-  answer=$2
-  kind=$3
+  fixture=$1
+  case=$2
+  answer=$3
+  injection=$4
   base=$scratch/runs/$case
   status=$(cat "$base.status")
   problems=
-  listing=$(ls "$base" | tr '\n' ' ')
-  [ "$listing" = "CALLSCRN.CFG PREFIXES.TXT " ] ||
-    problems="$problems; left '$listing'"
-  config=old
-  if [ -f "$base/CALLSCRN.CFG" ]; then
-    if cmp -s "$base/CALLSCRN.CFG" "$scratch/old.CFG"; then
-      config=old
-    elif sed -f "$source/tests/mask_time_stamp.sed" "$base/CALLSCRN.CFG" |
-      cmp -s - "$scratch/new.CFG"; then
-      config=new
-    else
-      config=other
-    fi
-  else
-    config=none
+  expected="CALLSCRN.CFG PREFIXES.TXT "
+  file=$base/CALLSCRN.CFG
+  if [ "$fixture" = link ]; then
+    expected="CALLSCRN.CFG PREFIXES.TXT TARGET.CFG "
+    file=$base/TARGET.CFG
+    [ "$(readlink "$base/CALLSCRN.CFG")" = TARGET.CFG ] ||
+      problems="$problems; the link is gone"
   fi
-  case $kind in
-    SIGINT) signal_status=130 ;;
-    SIGTERM) signal_status=143 ;;
-    *) signal_status=none ;;
+  listing=$(ls "$base" | tr '\n' ' ')
+  [ "$listing" = "$expected" ] || problems="$problems; left '$listing'"
+  if [ ! -f "$file" ]; then
+    config=none
+  elif cmp -s "$file" "$scratch/old.CFG"; then
+    config=old
+  elif sed -f "$source/tests/mask_time_stamp.sed" "$file" |
+    cmp -s - "$scratch/new.CFG"; then
+    config=new
+  else
+    config=other
+  fi
+  signal_status=none
+  case $injection in
+    signal=SIG*) signal_status=$((128 + $(kill -l "${injection#signal=}"))) ;;
+    signal=*) signal_status=$((128 + ${injection#signal=})) ;;
   esac
+  said_not_durable=no
+  if tr -d '\r' <"$base.err" | grep -q -x -F "$not_durable"; then
+    said_not_durable=yes
+  fi
   if [ "$answer" = n ]; then
     [ "$config" = old ] || problems="$problems; CALLSCRN.CFG is $config"
   elif [ "$status" = 0 ]; then
     [ "$config" = new ] || problems="$problems; status 0 with CALLSCRN.CFG $config"
+    [ "$config" = new ] && [ "$(stat -c '%a %u %g' "$file")" != "$kept" ] &&
+      problems="$problems; status 0 with the mode and owner $(stat -c '%a %u %g' "$file")"
+  elif [ "$config" = new ] && [ "$status" = 1 ]; then
+    [ "$said_not_durable" = yes ] ||
+      problems="$problems; status 1 with CALLSCRN.CFG new, not said"
   else
     [ "$config" = old ] ||
       problems="$problems; status $status with CALLSCRN.CFG $config"
   fi
+  [ "$said_not_durable" = yes ] && [ "$config" != new ] &&
+    problems="$problems; said the new file is in place"
   case $status in
     0) ;;
     1)
-      [ "$kind" = error ] || problems="$problems; status 1 for a $kind"
+      [ "$signal_status" = none ] || problems="$problems; status 1 for a signal"
       # A line of its own beyond the banner's and the warning's.
       if [ -z "$(tr -d '\r' <"$base.err" |
         grep -v -x -F -f "$scratch/quiet.lines")" ]; then
@@ -148,57 +193,66 @@ check() {
 }
 
 mkdir "$scratch/runs"
-for answer in n y; do
-  run "$scratch/runs/reference-$answer" "$answer"
-  calls_of "$scratch/runs/reference-$answer.trace" >"$scratch/calls-$answer"
-  if [ ! -s "$scratch/calls-$answer" ]; then
-    echo "FAILED: the undisturbed run made no calls that could be found"
-    cat "$scratch/runs/reference-$answer.trace"
-    exit 1
-  fi
-done
-for answer in n y; do
-  reference=$(check "reference-$answer" "$answer" none)
-  case $reference in
-    PASSED*) ;;
-    *) echo "$reference (the undisturbed run)"; exit 1 ;;
-  esac
+for fixture in plain link; do
+  for answer in n y; do
+    run "$fixture" "$scratch/runs/$fixture-reference-$answer" "$answer"
+    calls_of "$scratch/runs/$fixture-reference-$answer.trace" \
+      >"$scratch/calls-$fixture-$answer"
+    if [ ! -s "$scratch/calls-$fixture-$answer" ]; then
+      echo "FAILED: the undisturbed run made no calls that could be found"
+      cat "$scratch/runs/$fixture-reference-$answer.trace"
+      exit 1
+    fi
+    reference=$(check "$fixture" "$fixture-reference-$answer" "$answer" none)
+    case $reference in
+      PASSED*) ;;
+      *) echo "$reference (the undisturbed run)"; exit 1 ;;
+    esac
+  done
 done
 
-# Every case a line, "answer name occurrence kind", run JOBS at a time.
-for answer in n y; do
-  while read -r name occurrence; do
-    for kind in error SIGINT SIGTERM; do
-      echo "$answer $name $occurrence $kind"
-    done
-  done <"$scratch/calls-$answer"
+# Every case a line, "fixture answer name occurrence injection", run JOBS
+# at a time: with the old file plain, every fitting error and every signal;
+# with it a link, every fitting error.
+for fixture in plain link; do
+  for answer in n y; do
+    while read -r name occurrence; do
+      for injection in $(failures_for "$name"); do
+        echo "$fixture $answer $name $occurrence $injection"
+      done
+      if [ "$fixture" = plain ]; then
+        for signal in $signals; do
+          echo "$fixture $answer $name $occurrence signal=$signal"
+        done
+      fi
+    done <"$scratch/calls-$fixture-$answer"
+  done
 done >"$scratch/cases"
-export scratch program source
-export -f run check failure_for
+export scratch program source kept not_durable
+export -f run check
 xargs -P "$jobs" -L 1 bash -c '
-  answer=$0 name=$1 occurrence=$2 kind=$3
-  case=$answer-$name-$occurrence-$kind
-  if [ "$kind" = error ]; then
-    injection=$(failure_for "$name")
-  else
-    injection=signal=$kind
-  fi
-  run "$scratch/runs/$case" "$answer" \
+  fixture=$0 answer=$1 name=$2 occurrence=$3 injection=$4
+  case=$fixture-$answer-$name-$occurrence-${injection//=/-}
+  run "$fixture" "$scratch/runs/$case" "$answer" \
     -e "inject=$name:$injection:when=$occurrence"
-  check "$case" "$answer" "$kind"
+  check "$fixture" "$case" "$answer" "$injection"
 ' <"$scratch/cases" >"$scratch/verdicts" 2>/dev/null
 
 sort "$scratch/verdicts" | grep '^FAILED' | head -40
 total=$(wc -l <"$scratch/verdicts")
 failed=$(grep -c '^FAILED' "$scratch/verdicts")
-for answer in n y; do
-  for kind in error SIGINT SIGTERM; do
-    runs=$(grep -c "^[A-Z]* $answer-[a-z_0-9]*-[0-9]*-$kind:" "$scratch/verdicts")
-    echo "answer $answer, $kind at each call: $runs runs," \
-      "$(grep "^PASSED $answer-[a-z_0-9]*-[0-9]*-$kind:" "$scratch/verdicts" |
-        sed 's/.*: status \([0-9]*\).*/\1/' | sort -n | uniq -c |
-        awk '{printf "%s%s with status %s", sep, $1, $2; sep=", "}')"
-  done
-done
+# The totals: a line for each fixture, answer and kind of injection, the
+# signals together, counting the runs that ended 0, 1, or by the signal.
+sed -n 's/^[A-Z]* \([a-z]*\)-\([ny]\)-[a-z_0-9]*-[0-9]*-\([a-z]*\)-[^:]*: status \([0-9]*\).*/\1 \2 \3 \4/p' \
+  "$scratch/verdicts" |
+  awk '{ kind = $3 == "signal" ? "signals" : "errors"
+         key = $1 ", answer " $2 ", " kind " at each call"
+         if (!(key in runs)) order[++keys] = key
+         runs[key]++
+         if ($4 == 0) zero[key]++; else if ($4 == 1) one[key]++; else by[key]++ }
+       END { for (i = 1; i <= keys; i++) {
+               k = order[i]
+               printf "%s: %d runs, %d with status 0, %d with 1, %d ended by the signal\n",
+                 k, runs[k], zero[k], one[k], by[k] } }'
 echo "$((total - failed)) of $total runs told the truth, $failed did not"
 [ "$failed" = 0 ]

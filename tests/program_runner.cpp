@@ -181,8 +181,12 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   const fs::path out_path = io.path / "stdout";
   const fs::path err_path = io.path / "stderr";
   const fs::path held_path = io.path / "held";
+  const fs::path appearing_path = io.path / "appearing";
   if (options.input) {
     WriteFile(in_path, *options.input);
+  }
+  if (options.appears) {
+    WriteFile(appearing_path, *options.appears);
   }
 
   std::vector<std::string> command;
@@ -253,7 +257,8 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
         close(fd);
       }
     }
-    if (!SetUpOutput(options.output)) {
+    if (!SetUpOutput(options.output) ||
+        (options.closed_input && close(0) != 0)) {
       _exit(126);
     }
     if (options.file_size_limit >= 0) {
@@ -266,6 +271,10 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     if (options.interrupt != 0) {
       Preload(Shim("PFXSHIFT_HOLD_SHIM", PFXSHIFT_HOLD_SHIM));
       setenv("PFXSHIFT_TEST_HELD", held_path.c_str(), 1);
+    }
+    if (options.appears) {
+      Preload(Shim("PFXSHIFT_HOLD_SHIM", PFXSHIFT_HOLD_SHIM));
+      setenv("PFXSHIFT_TEST_APPEAR", appearing_path.c_str(), 1);
     }
     if (options.clock_after_2038) {
       Preload(Shim("PFXSHIFT_CLOCK_SHIM", PFXSHIFT_CLOCK_SHIM));

@@ -38,6 +38,11 @@ struct RunOptions {
   // SIGINT for the program.
   std::optional<std::string> typed;
   bool unreadable_input = false;  // standard input a directory: reads fail
+  bool closed_input = false;      // no standard input at all
+  // When set: a CALLSCRN.CFG holding these bytes appears in the program's
+  // directory while it flushes its new file to the disk, as another
+  // program could make one during the run.
+  std::optional<std::string> appears;
   // Run by root: the program runs as the user nobody, who is given the
   // directory, so that permission bits count as for any other user.
   bool as_other_user = false;
