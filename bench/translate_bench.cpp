@@ -49,7 +49,7 @@ void BM_WriteConfig(benchmark::State& state) {
     state.PauseTiming();
     pfx::ResetKeywordMap();
     const std::string text = pfx_bench::MakeLargeInput(0);
-    pfx::InputFile input = pfx::InputFromText(text);
+    pfx::InputFile input = pfx::InputFromText(text.data(), text.size());
     pfx::ReadPrefixFile(input);
     const int fd = open("/dev/null", O_WRONLY);
     pfx::TextOutput sink = pfx::OutputToHandle(fd);

@@ -1,9 +1,8 @@
 #include "diagnostics/diagnostics.h"
 
 #include <cstdarg>
-#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "diagnostics/format.h"
 #include "platform/console.h"
@@ -24,9 +23,9 @@ namespace {
 
 // The error routines take their buffer from the plain allocator: going
 // through MallocOrDie would call ErrorAndDie again when memory is out.
-OwnedText ErrorBufferOrDie() {
-  OwnedText buffer(new (std::nothrow) char[kWorkBufferSize]);
-  if (!buffer) {
+char* ErrorBufferOrDie() {
+  char* buffer = static_cast<char*>(std::malloc(kWorkBufferSize));
+  if (buffer == nullptr) {
     WriteConsole(kStandardError, "Out of memory in error function.\n");
     EndRun(kFatalStatus);
   }
@@ -35,72 +34,77 @@ OwnedText ErrorBufferOrDie() {
 
 // Formats into `buffer`, a work buffer; on a formatting error writes
 // `problem` and ends the run.
-std::string_view FormatOrDie(char* buffer, const char* problem,
-                             const char* format, std::va_list args) {
-  const int length = FormatText(buffer, kWorkBufferSize, format, args);
-  if (length < 0) {
+void FormatOrDie(char* buffer, const char* problem, const char* format,
+                 std::va_list args) {
+  if (FormatText(buffer, kWorkBufferSize, format, args) < 0) {
     WriteConsole(kStandardError, problem);
     EndRun(kFatalStatus);
   }
-  return {buffer, std::strlen(buffer)};
 }
 
 }  // namespace
 
 void ErrorAndDie(const char* format, ...) {
-  OwnedText buffer = ErrorBufferOrDie();
+  char* buffer = ErrorBufferOrDie();
   std::va_list args;
   va_start(args, format);
-  const std::string_view text =
-      FormatOrDie(buffer.get(), "ErrorAndDie problem.\n", format, args);
+  FormatOrDie(buffer, "ErrorAndDie problem.\n", format, args);
   va_end(args);
-  WriteConsole(kStandardError, text);
-  buffer.reset();
+  WriteConsole(kStandardError, buffer);
+  FreeText(buffer);
   EndRun(kFatalStatus);
 }
 
 void ErrorAndContinue(const char* format, ...) {
-  OwnedText buffer = ErrorBufferOrDie();
+  char* buffer = ErrorBufferOrDie();
   std::va_list args;
   va_start(args, format);
-  const std::string_view text =
-      FormatOrDie(buffer.get(), "ErrorAndContinue problem.\n", format, args);
+  FormatOrDie(buffer, "ErrorAndContinue problem.\n", format, args);
   va_end(args);
-  WriteConsole(kStandardError, text);
-  if (text.find('\n') == std::string_view::npos) {
+  WriteConsole(kStandardError, buffer);
+  if (std::strchr(buffer, '\n') == nullptr) {
     WriteConsole(kStandardError, "\n");
   }
+  FreeText(buffer);
 }
 
-OwnedText SprintDup(const char* format, ...) {
-  OwnedText buffer = MallocOrDie(kWorkBufferSize);
+char* SprintDup(const char* format, ...) {
+  char* buffer = MallocOrDie(kWorkBufferSize);
   std::va_list args;
   va_start(args, format);
-  const int length = FormatText(buffer.get(), kWorkBufferSize, format, args);
+  const int length = FormatText(buffer, kWorkBufferSize, format, args);
   va_end(args);
   if (length < 0) {
     ErrorAndDie("SprintDup problem.\n");
   }
-  return StrDupOrDie(buffer.get());
+  char* copy = StrDupOrDie(buffer);
+  FreeText(buffer);
+  return copy;
 }
 
-OwnedText MallocOrDie(std::size_t size) {
+char* MallocOrDie(std::size_t size) {
   // No allocator can give more than half the address space; asking would
   // only make some of them complain before they return null.
-  OwnedText block(size > static_cast<std::size_t>(PTRDIFF_MAX)
-                      ? nullptr
-                      : new (std::nothrow) char[size == 0 ? 1 : size]);
-  if (!block) {
+  char* block = nullptr;
+  if (size <= static_cast<std::size_t>(-1) / 2) {
+    block = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
+  }
+  if (block == nullptr) {
     ErrorAndDie("Out of memory.\n");
   }
-  std::memset(block.get(), 0, size);
+  std::memset(block, 0, size);
   return block;
 }
 
-OwnedText StrDupOrDie(std::string_view text) {
-  OwnedText copy = MallocOrDie(text.size() + 1);
-  std::memcpy(copy.get(), text.data(), text.size());
+char* StrDupOrDie(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  char* copy = MallocOrDie(size);
+  std::memcpy(copy, text, size);
   return copy;
+}
+
+void FreeText(char* text) {
+  std::free(text);
 }
 
 }  // namespace pfx

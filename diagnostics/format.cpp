@@ -40,15 +40,15 @@ unsigned DivideBy10(std::uint64_t& value) {
     remainder = part % 10;
   }
   value = quotient;
-  return remainder;
+  return static_cast<unsigned>(remainder);
 }
 
 // How one conversion is to be laid out: its flags, width and precision.
 struct Field {
-  bool left = false;
-  bool zero = false;
-  int width = 0;
-  int precision = -1;
+  bool left;
+  bool zero;
+  int width;
+  int precision;  // -1: none
 };
 
 void PutField(Sink& sink, const Field& field, const char* text, int length,
@@ -97,7 +97,7 @@ int ReadNumber(const char*& p) {
 
 int FormatText(char* buffer, std::size_t size, const char* format,
                std::va_list args) {
-  Sink sink{buffer, size, 0};
+  Sink sink = {buffer, size, 0};
   std::va_list ap;
   va_copy(ap, args);
   bool ok = true;
@@ -107,7 +107,7 @@ int FormatText(char* buffer, std::size_t size, const char* format,
       continue;
     }
     ++p;
-    Field field;
+    Field field = {false, false, 0, -1};
     for (;; ++p) {
       if (*p == '-') {
         field.left = true;

@@ -6,11 +6,14 @@
 
 namespace pfx {
 
+const char kInputName[] = "PREFIXES.TXT";
+const char kOutputName[] = "CALLSCRN.CFG";
+
 namespace {
 
-[[noreturn]] void FileErrorAndDie(const char* what, const char* name) {
-  const OwnedText message = SprintDup("%s failed on file: %s", what, name);
-  ErrorAndDie("%s", message.get());
+// Ends the run with "<what> failed on file: <name>".
+void FileErrorAndDie(const char* what, const char* name) {
+  ErrorAndDie("%s failed on file: %s", what, name);
 }
 
 }  // namespace
@@ -22,9 +25,8 @@ InputFile OpenForReadOrDie(const char* name) {
   }
   InputFile input = InputFromHandle(handle);
   if (StartsWithUtf16Mark(input)) {
-    const OwnedText message = SprintDup(
-        "Unicode (UTF-16) text in file: %s; save it as plain text.\n", name);
-    ErrorAndDie("%s", message.get());
+    ErrorAndDie("Unicode (UTF-16) text in file: %s; save it as plain text.\n",
+                name);
   }
   return input;
 }
@@ -57,8 +59,7 @@ void CommitOutputOrDie(TextOutput& output, bool written, const char* name) {
     FileErrorAndDie("Write", name);
   }
   if (placed == kCommitUndurable) {
-    const OwnedText message = SprintDup(kNotDurable, name);
-    ErrorAndDie("%s", message.get());
+    ErrorAndDie(kNotDurable, name);
   }
 }
 

@@ -7,8 +7,8 @@
 
 namespace pfx {
 
-inline constexpr const char* kInputName = "PREFIXES.TXT";
-inline constexpr const char* kOutputName = "CALLSCRN.CFG";
+extern const char kInputName[];   // "PREFIXES.TXT"
+extern const char kOutputName[];  // "CALLSCRN.CFG"
 
 // Opens the named input for reading; ends the run with
 // "Open failed on file: <name>" when it cannot, and with "Unicode (UTF-16)

@@ -9,11 +9,28 @@
 
 namespace pfx {
 
+const char kVersion[] = "1.00";
+const char kQuestionNotShown[] =
+    "Aborting translation: the overwrite question could not be shown.\n";
+const char kAnswerNotRead[] =
+    "Aborting translation: the answer could not be read.\n";
+const char kNotDurable[] =
+    "Sync failed on file: %s; the new file is in place but may not survive "
+    "a crash.\n";
+
 namespace {
 
+// Writes `format` with the one text `argument` to `stream`; false if a
+// write failed.
+bool WriteWith(Handle stream, const char* format, const char* argument) {
+  char* text = SprintDup(format, argument);
+  const bool written = WriteConsole(stream, text);
+  FreeText(text);
+  return written;
+}
+
 void WriteBanner() {
-  WriteConsole(kStandardError,
-               SprintDup("\nPFXSHIFT.EXE - Version %s\n", kVersion).get());
+  WriteWith(kStandardError, "\nPFXSHIFT.EXE - Version %s\n", kVersion);
   WriteConsole(
       kStandardError,
       "Free for any BBS to use; provided as is, without warranty.\n\n");
@@ -26,8 +43,7 @@ void ShowUsage() {
   WriteConsole(kStandardOutput,
                "PFXSHIFT reads a CBV prefix file and turns it into an "
                "Ulverant prefix\n");
-  WriteConsole(kStandardOutput,
-               SprintDup("file of the name: %s.\n", kOutputName).get());
+  WriteWith(kStandardOutput, "file of the name: %s.\n", kOutputName);
   WriteConsole(kStandardOutput, "\nExample: PFXSHIFT\n");
   EndRun(0);
 }
@@ -36,11 +52,9 @@ bool ConfirmOverwrite() {
   if (!OutputExists(kOutputName)) {
     return false;
   }
-  const bool asked = WriteConsole(
-      kStandardOutput, SprintDup("The file %s already exists.  Overwrite? "
-                                 "(y/N): ",
-                                 kOutputName)
-                           .get());
+  const bool asked =
+      WriteWith(kStandardOutput,
+                "The file %s already exists.  Overwrite? (y/N): ", kOutputName);
   if (!asked) {
     // An answer to a question that was never shown is no answer.
     ErrorAndDie("%s", kQuestionNotShown);
@@ -54,6 +68,7 @@ bool ConfirmOverwrite() {
   }
   WriteConsole(kStandardOutput, "Aborting translation.\n");
   EndRun(0);
+  return false;
 }
 
 void RunTranslation(int argc, char** /*argv*/) {
@@ -72,10 +87,8 @@ void RunTranslation(int argc, char** /*argv*/) {
   TextOutput output = OpenForWriteOrDie(kOutputName, replace);
   const bool written = WriteConfig(output, LocalTimeNow());
   CommitOutputOrDie(output, written, kOutputName);
-  WriteConsole(
-      kStandardOutput,
-      SprintDup("Translated file (%s) has been generated.\n", kOutputName)
-          .get());
+  WriteWith(kStandardOutput, "Translated file (%s) has been generated.\n",
+            kOutputName);
   EndRun(0);
 }
 

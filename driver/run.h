@@ -3,31 +3,31 @@
 
 namespace pfx {
 
-inline constexpr const char* kVersion = "1.00";
+extern const char kVersion[];  // "1.00"
 
 // Said on standard error, with status 1, when the overwrite question could
 // not be written: standard output closed or on a full device.
-inline constexpr const char* kQuestionNotShown =
-    "Aborting translation: the overwrite question could not be shown.\n";
+// "Aborting translation: the overwrite question could not be shown.\n"
+extern const char kQuestionNotShown[];
 
 // Said on standard error, with status 1, when reading the answer failed:
 // a fault is no refusal, and the Sysop must learn that nothing was done.
-inline constexpr const char* kAnswerNotRead =
-    "Aborting translation: the answer could not be read.\n";
+// "Aborting translation: the answer could not be read.\n"
+extern const char kAnswerNotRead[];
 
 // Said on standard error, with status 1, when the new file is in place but
 // the disk did not confirm the rename that put it there.
-inline constexpr const char* kNotDurable =
-    "Sync failed on file: %s; the new file is in place but may not survive "
-    "a crash.\n";
+// "Sync failed on file: %s; the new file is in place but may not survive
+// a crash.\n", with the file's name.
+extern const char kNotDurable[];
 
 // Runs the whole translation from PREFIXES.TXT to CALLSCRN.CFG and ends the
 // process: status 0 on success, for the usage text and when the Sysop
-// declines to overwrite; status 1 on every fatal error.
-[[noreturn]] void RunTranslation(int argc, char** argv);
+// declines to overwrite; status 1 on every fatal error. Never returns.
+void RunTranslation(int argc, char** argv);
 
 // Writes the usage text to standard output and ends with status 0.
-[[noreturn]] void ShowUsage();
+void ShowUsage();
 
 // Returns when the output file may be written: false when nothing had its
 // name, true when the Sysop answered yes to replacing it. Otherwise says

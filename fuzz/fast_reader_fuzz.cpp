@@ -71,9 +71,11 @@ Outcome Read(Reader reader, std::string_view bytes,
   dup2(memory, 2);
   pfx::ResetKeywordMap();
   std::vector<char> block(block_size);
-  pfx::InputFile input = block_size == 0
-                             ? pfx::InputFromText(bytes)
-                             : pfx::InputFromHandle(InputFile(bytes), block);
+  pfx::InputFile input =
+      block_size == 0
+          ? pfx::InputFromText(bytes.data(), bytes.size())
+          : pfx::InputFromHandle(InputFile(bytes),
+                                 pfx::Block{block.data(), block.size()});
   try {
     reader(input);
   } catch (const RunEnded& ended) {
@@ -106,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const Outcome plain = Read(pfx::ReadPrefixFileByPieces, bytes);
   std::vector<Outcome> fast;
-  for (const pfx::SkipFunction skip : pfx::SkipFunctions()) {
+  std::size_t count = 0;
+  const pfx::SkipFunction* skips = pfx::SkipFunctions(&count);
+  for (const pfx::SkipFunction skip : std::vector(skips, skips + count)) {
     const auto reader = [skip](pfx::InputFile& input) {
       pfx::ReadPrefixFile(input, skip);
     };

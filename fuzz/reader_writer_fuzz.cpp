@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   pfx::EndRunHook = ThrowRunEnded;
   pfx::ResetKeywordMap();
-  pfx::InputFile input = pfx::InputFromText(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  pfx::InputFile input =
+      pfx::InputFromText(reinterpret_cast<const char*>(data), size);
   try {
     pfx::ReadPrefixFile(input);
   } catch (const RunEnded& ended) {

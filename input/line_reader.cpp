@@ -1,11 +1,32 @@
 #include "input/line_reader.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace pfx {
 
 namespace {
+
+struct PieceBytes {
+  unsigned char of[256];  // a PieceByte for each byte
+};
+
+PieceBytes MakePieceBytes() {
+  PieceBytes kinds;
+  for (int c = 0; c < 256; ++c) {
+    kinds.of[c] =
+        static_cast<unsigned char>(PieceByteOf(static_cast<unsigned char>(c)));
+  }
+  return kinds;
+}
+
+const PieceBytes kPieceBytes = MakePieceBytes();
+
+InputFile EmptyInput() {
+  InputFile input;
+  std::memset(&input, 0, sizeof input);
+  input.handle = kNoHandle;
+  return input;
+}
 
 // Ends the data at hand at its first Ctrl-Z, if it holds one.
 void StopAtCtrlZ(InputFile& input) {
@@ -27,9 +48,8 @@ bool RefillInput(InputFile& input) {
     input.position = input.length;
     return false;
   }
-  const long got =
-      ReadSome(input.handle, input.block.data(), input.block.size());
-  input.data = input.block.data();
+  const long got = ReadSome(input.handle, input.block.bytes, input.block.size);
+  input.data = input.block.bytes;
   input.position = 0;
   input.length = got > 0 ? static_cast<std::size_t>(got) : 0;
   input.read_error = got < 0;
@@ -37,11 +57,11 @@ bool RefillInput(InputFile& input) {
   return input.length > 0;
 }
 
-InputFile InputFromHandle(Handle handle, std::span<char> block) {
-  InputFile input;
+InputFile InputFromHandle(Handle handle, Block block) {
+  InputFile input = EmptyInput();
   input.handle = handle;
   input.block = block;
-  input.data = block.data();
+  input.data = block.bytes;
   return input;
 }
 
@@ -49,10 +69,10 @@ InputFile InputFromHandle(Handle handle) {
   return InputFromHandle(handle, InputBlock());
 }
 
-InputFile InputFromText(std::string_view text) {
-  InputFile input;
-  input.data = text.data();
-  input.length = text.size();
+InputFile InputFromText(const char* text, std::size_t size) {
+  InputFile input = EmptyInput();
+  input.data = text;
+  input.length = size;
   StopAtCtrlZ(input);
   return input;
 }
@@ -64,14 +84,28 @@ bool StartsWithUtf16Mark(InputFile& input) {
   if (input.length - input.position < 2) {
     return false;
   }
-  const auto first = static_cast<unsigned char>(input.data[input.position]);
-  const auto second =
+  const unsigned char first =
+      static_cast<unsigned char>(input.data[input.position]);
+  const unsigned char second =
       static_cast<unsigned char>(input.data[input.position + 1]);
   return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
 }
 
 bool AtEndOfInput(const InputFile& input) {
   return input.at_end;
+}
+
+void UnreadBytes(const InputFile& input, const unsigned char** next,
+                 const unsigned char** end) {
+  const unsigned char* data =
+      reinterpret_cast<const unsigned char*>(input.data);
+  *next = data + input.position;
+  *end = data + input.length;
+}
+
+void ResumeInputAt(InputFile& input, const unsigned char* resume) {
+  input.position = static_cast<std::size_t>(
+      resume - reinterpret_cast<const unsigned char*>(input.data));
 }
 
 void ReadLinePiece(InputFile& input, LinePiece& piece) {
@@ -87,25 +121,26 @@ void ReadLinePiece(InputFile& input, LinePiece& piece) {
     // which is dropped and not counted, lets it reach one byte further.
     const char* p = input.data + input.position;
     const char* const end = input.data + input.length;
-    const char* limit = p + std::min(static_cast<std::size_t>(end - p),
-                                     static_cast<std::size_t>(full - out));
+    const std::size_t at_hand = static_cast<std::size_t>(end - p);
+    const std::size_t room = static_cast<std::size_t>(full - out);
+    const char* limit = p + (at_hand < room ? at_hand : room);
     bool line_feed = false;
     while (p != limit) {
       const char c = *p++;
-      const PieceByte kind = kPieceBytes[static_cast<unsigned char>(c)];
-      if (kind == PieceByte::kText) {
+      const unsigned char kind = kPieceBytes.of[static_cast<unsigned char>(c)];
+      if (kind == kPieceText) {
         *out++ = c;
         continue;
       }
-      if (kind == PieceByte::kReturn) {
+      if (kind == kPieceReturn) {
         limit += limit != end ? 1 : 0;
         continue;
       }
-      if (kind == PieceByte::kCut && cut == nullptr) {
+      if (kind == kPieceCut && cut == nullptr) {
         cut = out;
       }
       *out++ = c;
-      if (kind == PieceByte::kLineFeed) {
+      if (kind == kPieceLineFeed) {
         line_feed = true;
         break;
       }
@@ -119,12 +154,6 @@ void ReadLinePiece(InputFile& input, LinePiece& piece) {
   piece.length = static_cast<std::size_t>(out - piece.text);
   piece.content = cut != nullptr ? static_cast<std::size_t>(cut - piece.text)
                                  : piece.length;
-}
-
-OwnedText ReadLineDup(InputFile& input) {
-  LinePiece piece;
-  ReadLinePiece(input, piece);
-  return StrDupOrDie({piece.text, piece.length});
 }
 
 }  // namespace pfx

@@ -2,46 +2,51 @@
 // pieces of at most 80 bytes: ReadLinePiece.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <span>
-#include <string_view>
 
-#include "diagnostics/diagnostics.h"
 #include "platform/platform.h"
 
 namespace pfx {
 
 // Longest line piece, its line feed included.
-inline constexpr std::size_t kPieceLength = 80;
+const std::size_t kPieceLength = 80;
 
 // What a byte is to the cutting of pieces: a line feed ends a piece, a
 // carriage return is dropped from it, and a cut (";", "#" or NUL) ends
 // its content, the text that is matched. A Ctrl-Z ends the data itself.
-enum class PieceByte : unsigned char { kText, kLineFeed, kReturn, kCut };
-inline constexpr std::string_view kCutBytes(";#\0", 3);
-inline constexpr char kCtrlZ = 0x1A;
-inline constexpr std::array<PieceByte, 256> kPieceBytes = [] {
-  std::array<PieceByte, 256> kinds{};
-  kinds['\n'] = PieceByte::kLineFeed;
-  kinds['\r'] = PieceByte::kReturn;
-  for (const char cut : kCutBytes) {
-    kinds[static_cast<unsigned char>(cut)] = PieceByte::kCut;
+enum PieceByte { kPieceText, kPieceLineFeed, kPieceReturn, kPieceCut };
+const char kCutBytes[3] = {';', '#', '\0'};
+const char kCtrlZ = 0x1A;
+
+// The one definition of what a byte is to the cutting, from which every
+// loop that cuts or passes over pieces makes its tables.
+inline PieceByte PieceByteOf(unsigned char c) {
+  if (c == '\n') {
+    return kPieceLineFeed;
   }
-  return kinds;
-}();
+  if (c == '\r') {
+    return kPieceReturn;
+  }
+  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
+    if (c == static_cast<unsigned char>(kCutBytes[i])) {
+      return kPieceCut;
+    }
+  }
+  return kPieceText;
+}
 
 // An input opened for reading. The bytes come from `handle` through
 // `block`, or, when `handle` is kNoHandle, from a text held in memory.
+// Only the routines below change it.
 struct InputFile {
-  Handle handle = kNoHandle;
-  std::span<char> block;       // where reads from `handle` go
-  const char* data = nullptr;  // the bytes at hand: `block`, or the text
-  std::size_t position = 0;    // next unread byte of data
-  std::size_t length = 0;      // bytes of data at hand
-  bool at_end = false;         // a read found the end, a Ctrl-Z or an error
-  bool read_error = false;     // the end came from a read error
-  bool ctrl_z = false;         // data stops at a Ctrl-Z: nothing follows
+  Handle handle;
+  Block block;           // where reads from `handle` go
+  const char* data;      // the bytes at hand: `block`, or the text
+  std::size_t position;  // next unread byte of data
+  std::size_t length;    // bytes of data at hand
+  bool at_end;           // a read found the end, a Ctrl-Z or an error
+  bool read_error;       // the end came from a read error
+  bool ctrl_z;           // data stops at a Ctrl-Z: nothing follows
 };
 
 // One line piece: its bytes, carriage returns dropped, and a terminator.
@@ -54,10 +59,11 @@ struct LinePiece {
 // Returns an input that reads `handle` through `block`, by default the
 // system's input block. The handle stays the caller's to close.
 InputFile InputFromHandle(Handle handle);
-InputFile InputFromHandle(Handle handle, std::span<char> block);
+InputFile InputFromHandle(Handle handle, Block block);
 
-// Returns an input that reads `text`, which must outlive it.
-InputFile InputFromText(std::string_view text);
+// Returns an input that reads the `size` bytes of `text`, which must
+// outlive it.
+InputFile InputFromText(const char* text, std::size_t size);
 
 // Makes more data of `input` available when all of it has been used:
 // refills the block from the file, from its start. False when there is no
@@ -75,13 +81,18 @@ bool StartsWithUtf16Mark(InputFile& input);
 // of file, it is set by the read that finds the end, not before it.
 bool AtEndOfInput(const InputFile& input);
 
+// The bytes at hand that are not read yet: from `*next` up to `*end`.
+void UnreadBytes(const InputFile& input, const unsigned char** next,
+                 const unsigned char** end);
+
+// Passes over the bytes at hand up to `resume`, which the skip found to
+// start a piece.
+void ResumeInputAt(InputFile& input, const unsigned char* resume);
+
 // Cuts the next line piece into `piece`: bytes up to and including a line
 // feed, at most kPieceLength of them, carriage returns dropped and not
 // counted, and notes where its content ends. An empty piece when nothing
 // is left.
 void ReadLinePiece(InputFile& input, LinePiece& piece);
-
-// The next line piece as a new heap string, empty when nothing is left.
-OwnedText ReadLineDup(InputFile& input);
 
 }  // namespace pfx

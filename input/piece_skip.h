@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 
 namespace pfx {
 
@@ -20,14 +19,15 @@ struct SkippedPieces {
 // ReadLinePiece cuts them, that surely hold no keyword, reading no byte
 // outside [p, end). Stops at the first piece that may hold one, or at the
 // piece still open at `end`; keeps nothing from one call to the next.
-using SkipFunction = SkippedPieces (*)(const unsigned char* p,
-                                       const unsigned char* end);
+typedef SkippedPieces (*SkipFunction)(const unsigned char* p,
+                                      const unsigned char* end);
 
 // The byte loop.
 SkippedPieces SkipPiecesByBytes(const unsigned char* p,
                                 const unsigned char* end);
 
-// Every build that this processor runs, the fastest first. Never empty.
-std::span<const SkipFunction> SkipFunctions();
+// Every build that this processor runs, the fastest first: `*count` of
+// them, never none.
+const SkipFunction* SkipFunctions(std::size_t* count);
 
 }  // namespace pfx

@@ -1,12 +1,10 @@
-// The byte loop of piece_skip.h, for every processor: on a 386 in 16-bit
+// The byte loop of piece_skip.h, for every processor: on a PC in 16-bit
 // mode, where wide masks cost more than they save, the bytes that are only
 // counted, as almost all are, pass through a leaf loop of one table
 // look-up and one compare each, and so do runs of capital letters. A piece
 // may hold a keyword once its content has a run of capitals as long as
-// the shortest keyword; the matcher then tells for sure, which costs a 386
-// less than finding out here.
-#include <algorithm>
-
+// the shortest keyword; the matcher then tells for sure, which costs an
+// old PC less than finding out here.
 #include "input/keyword_map.h"
 #include "input/line_reader.h"
 #include "input/piece_skip.h"
@@ -15,7 +13,7 @@ namespace pfx {
 
 namespace {
 
-enum SkipKind : unsigned char { kCounted, kCapital, kLineFeed, kReturn, kCut };
+enum SkipKind { kCounted, kCapital, kLineFeed, kReturn, kCut };
 
 struct SkipKinds {
   unsigned char of[256];
@@ -24,74 +22,84 @@ struct SkipKinds {
 // What each byte is to the loop, from what it is to the cutting of pieces:
 // in a piece's content, and in its comment, where only the piece's end
 // and the bytes it does not count matter.
-constexpr SkipKinds MakeKinds(bool comment) {
-  SkipKinds kinds{};
+SkipKinds MakeKinds(bool comment) {
+  SkipKinds kinds;
   for (int c = 0; c < 256; ++c) {
-    switch (kPieceBytes[static_cast<std::size_t>(c)]) {
-      case PieceByte::kLineFeed:
-        kinds.of[c] = kLineFeed;
+    SkipKind kind = kCounted;
+    switch (PieceByteOf(static_cast<unsigned char>(c))) {
+      case kPieceLineFeed:
+        kind = kLineFeed;
         break;
-      case PieceByte::kReturn:
-        kinds.of[c] = kReturn;
+      case kPieceReturn:
+        kind = kReturn;
         break;
-      case PieceByte::kCut:
-        kinds.of[c] = comment ? kCounted : kCut;
+      case kPieceCut:
+        kind = comment ? kCounted : kCut;
         break;
-      case PieceByte::kText:
-        kinds.of[c] = !comment && c >= 'A' && c <= 'Z' ? kCapital : kCounted;
+      case kPieceText:
+        kind = !comment && c >= 'A' && c <= 'Z' ? kCapital : kCounted;
         break;
     }
+    kinds.of[c] = static_cast<unsigned char>(kind);
   }
   return kinds;
 }
-constexpr SkipKinds kContentKinds = MakeKinds(false);
-constexpr SkipKinds kCommentKinds = MakeKinds(true);
+const SkipKinds kContentKinds = MakeKinds(false);
+const SkipKinds kCommentKinds = MakeKinds(true);
 
-// The first byte from `p` on, before `limit`, whose kind is not `kind`: a
-// leaf of its own, whose few values a 386 keeps in registers.
-[[gnu::noinline]] const unsigned char* PassKind(const unsigned char* p,
-                                                const unsigned char* limit,
-                                                const unsigned char* kinds,
-                                                unsigned char kind) {
+// The first byte from `p` on, before `limit`, whose kind is not `kind`.
+const unsigned char* PassKind(const unsigned char* p,
+                              const unsigned char* limit,
+                              const unsigned char* kinds, unsigned kind) {
   while (p < limit && kinds[*p] == kind) {
     ++p;
   }
   return p;
 }
 
+// The piece being read: where it starts, its bytes (carriage returns not
+// counted), and the capitals that its content ends with.
+struct OpenPiece {
+  const unsigned char* start;
+  std::size_t stored;
+  std::size_t capitals;
+  const unsigned char* kinds;
+};
+
+void StartPiece(OpenPiece& piece, const unsigned char* at) {
+  piece.start = at;
+  piece.stored = 0;
+  piece.capitals = 0;
+  piece.kinds = kContentKinds.of;
+}
+
 }  // namespace
 
 SkippedPieces SkipPiecesByBytes(const unsigned char* p,
                                 const unsigned char* end) {
-  std::size_t count = 0;
-  const unsigned char* start = p;  // the piece being read
-  std::size_t stored = 0;          // its bytes, carriage returns not counted
-  std::size_t capitals = 0;        // the capitals that its content ends with
-  const unsigned char* kinds = kContentKinds.of;
-  const auto end_piece = [&]() __attribute__((always_inline)) {
-    ++count;
-    start = p;
-    stored = 0;
-    capitals = 0;
-    kinds = kContentKinds.of;
-  };
+  SkippedPieces skipped = {p, 0};
+  OpenPiece piece;
+  StartPiece(piece, p);
   while (p < end) {
-    unsigned kind = kinds[*p];
+    unsigned kind = piece.kinds[*p];
     if (kind == kCounted || kind == kCapital) {
       // A run of one kind, up to the piece's last byte.
-      const auto room =
-          std::min(static_cast<std::size_t>(end - p), kPieceLength - stored);
+      const std::size_t at_hand = static_cast<std::size_t>(end - p);
+      const std::size_t left = kPieceLength - piece.stored;
       const unsigned char* const from = p;
-      p = PassKind(p + 1, p + room, kinds, static_cast<unsigned char>(kind));
-      const auto run = static_cast<std::size_t>(p - from);
-      stored += run;
+      p = PassKind(p + 1, p + (at_hand < left ? at_hand : left), piece.kinds,
+                   kind);
+      const std::size_t run = static_cast<std::size_t>(p - from);
+      piece.stored += run;
       if (kind == kCounted) {
-        capitals = 0;
-      } else if ((capitals += run) >= kShortestKeyword) {
-        return {start, count};
+        piece.capitals = 0;
+      } else if ((piece.capitals += run) >= kShortestKeyword) {
+        skipped.resume = piece.start;
+        return skipped;
       }
-      if (stored == kPieceLength) {
-        end_piece();
+      if (piece.stored == kPieceLength) {
+        ++skipped.count;
+        StartPiece(piece, p);
       }
       continue;
     }
@@ -105,18 +113,21 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
       kind = kLineFeed;
     }
     ++p;
-    ++stored;
+    ++piece.stored;
     if (kind == kLineFeed) {
-      end_piece();
+      ++skipped.count;
+      StartPiece(piece, p);
       continue;
     }
-    capitals = 0;  // a cut: the rest of the piece is comment
-    kinds = kCommentKinds.of;
-    if (stored == kPieceLength) {
-      end_piece();
+    piece.capitals = 0;  // a cut: the rest of the piece is comment
+    piece.kinds = kCommentKinds.of;
+    if (piece.stored == kPieceLength) {
+      ++skipped.count;
+      StartPiece(piece, p);
     }
   }
-  return {start, count};
+  skipped.resume = piece.start;
+  return skipped;
 }
 
 }  // namespace pfx

@@ -3,8 +3,14 @@
 
 namespace pfx {
 
-std::span<const SkipFunction> SkipFunctions() {
-  static constexpr SkipFunction kOnly[] = {SkipPiecesByBytes};
+namespace {
+
+const SkipFunction kOnly[] = {SkipPiecesByBytes};
+
+}  // namespace
+
+const SkipFunction* SkipFunctions(std::size_t* count) {
+  *count = sizeof kOnly / sizeof kOnly[0];
   return kOnly;
 }
 

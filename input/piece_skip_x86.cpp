@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "input/keyword_map.h"
 #include "input/line_reader.h"
@@ -34,8 +36,10 @@ struct ByteMasks {
   ByteMask last_letter;  // one of kLastLetters
 };
 
-static_assert(kCutBytes.size() == 3 && kLastLetters.size() == 4,
+static_assert(sizeof kCutBytes == 3 && sizeof kLastLetters == 4,
               "the masks compare with three cuts and four last letters");
+const std::string_view kCutSet(kCutBytes, sizeof kCutBytes);
+const std::string_view kLetterSet(kLastLetters, sizeof kLastLetters);
 
 // `bytes` as the last bytes of an eight-byte word, the rest NUL, which no
 // keyword holds.
@@ -59,11 +63,13 @@ struct Tails {
   std::array<ByteMask, kKeywordCount> words{};
   std::array<ByteMask, kKeywordCount> masks{};
 };
-constexpr Tails kTails = [] {
+// Made when the program starts, from the keywords' table.
+const Tails kTails = [] {
   Tails tails;
   for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    tails.words[row] = WordTail(kKeywords[row]);
-    tails.masks[row] = LastBytes(kKeywords[row].size());
+    const std::string_view keyword(kKeywords[row]);
+    tails.words[row] = WordTail(keyword);
+    tails.masks[row] = LastBytes(keyword.size());
   }
   return tails;
 }();
@@ -289,19 +295,11 @@ constexpr std::array<unsigned char, 16> ShuffleTable(std::string_view set) {
   return table;
 }
 
-constexpr bool FitsAShuffle(std::string_view set) {
-  const auto table = ShuffleTable(set);
-  for (const char c : set) {
-    if (static_cast<unsigned char>(c) >= 0x80 ||
-        table[static_cast<unsigned char>(c) & 0x0F] != c) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(FitsAShuffle(kCutBytes) && FitsAShuffle(kLastLetters));
-constexpr auto kCutTable = ShuffleTable(kCutBytes);
-constexpr auto kLetterTable = ShuffleTable(kLastLetters);
+// Each set's bytes have low nibbles of their own and stay below 0x80, so
+// that one shuffle finds them; SkipFunctions.PassOverWholePiecesWithout-
+// AKeyword fails if they ever do not.
+const std::array<unsigned char, 16> kCutTable = ShuffleTable(kCutSet);
+const std::array<unsigned char, 16> kLetterTable = ShuffleTable(kLetterSet);
 
 struct Avx2Setup {
   __m256i line_feed, carriage_return, to_bottom, past_z, cuts, letters;
@@ -364,13 +362,15 @@ PFX_AVX2 __attribute__((flatten)) SkippedPieces SkipPiecesAvx2(
 
 }  // namespace
 
-std::span<const SkipFunction> SkipFunctions() {
+const SkipFunction* SkipFunctions(std::size_t* count) {
   static constexpr SkipFunction kAll[] = {SkipPiecesAvx2, SkipPiecesSse2,
                                           SkipPiecesByBytes};
   static const bool has_avx2 =
       __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
       __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  return std::span<const SkipFunction>(kAll).subspan(has_avx2 ? 0 : 1);
+  const std::size_t first = has_avx2 ? 0 : 1;
+  *count = std::size(kAll) - first;
+  return kAll + first;
 }
 
 }  // namespace pfx

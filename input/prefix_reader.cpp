@@ -1,6 +1,5 @@
 #include "input/prefix_reader.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -14,7 +13,7 @@ namespace {
 
 // A value longer than kLongestValue, counting its line feed, is cut to
 // this many characters.
-constexpr std::size_t kKeptLength = 7;
+const std::size_t kKeptLength = 7;
 
 // True when nothing but a line feed is left: written out, such a value
 // would be an empty line, which ends its list for the validator.
@@ -23,39 +22,48 @@ bool IsEmptyValue(const char* value) {
 }
 
 // What StoreValue looks for in a value's bytes.
-constexpr unsigned kPrintable = 1;
-constexpr unsigned kDash = 2;
-constexpr std::array<unsigned char, 256> kValueBytes = [] {
-  std::array<unsigned char, 256> kinds{};
-  for (int c = 0x20; c <= 0x7E; ++c) {
-    kinds[c] = kPrintable;
-  }
-  kinds['-'] |= kDash;
-  return kinds;
-}();
+const unsigned kPrintable = 1;
+const unsigned kDash = 2;
 
-// Stores a cleaned copy of `value`, the rest of a piece's content after a
-// keyword and its separator: at most a piece, and no NUL, which cuts.
-void StoreValue(KeywordEntry& entry, std::string_view value) {
+struct ValueBytes {
+  unsigned char of[256];
+};
+
+ValueBytes MakeValueBytes() {
+  ValueBytes kinds;
+  std::memset(&kinds, 0, sizeof kinds);
+  for (int c = 0x20; c <= 0x7E; ++c) {
+    kinds.of[c] = kPrintable;
+  }
+  kinds.of[static_cast<unsigned char>('-')] =
+      static_cast<unsigned char>(kPrintable | kDash);
+  return kinds;
+}
+
+const ValueBytes kValueBytes = MakeValueBytes();
+
+// Stores a cleaned copy of `value`, the `size` bytes of a piece's content
+// after a keyword and its separator: at most a piece, and no NUL, which
+// cuts.
+void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
   // One pass makes the copy and notes what the checks need, with one
-  // look-up a byte: thousands of values take a 386 long enough as it is.
+  // look-up a byte: thousands of values take an old PC long enough.
   char copy[kPieceLength + 1];
   unsigned seen = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     copy[i] = value[i];
-    seen |= kValueBytes[static_cast<unsigned char>(value[i])];
+    seen |= kValueBytes.of[static_cast<unsigned char>(value[i])];
   }
-  copy[value.size()] = '\0';
+  copy[size] = '\0';
   if ((seen & kPrintable) == 0) {
     ErrorAndContinue("No data encountered after keyword in line %lld!",
                      LineCount);
     return;
   }
   if (entry.count >= entry.capacity) {
-    ErrorAndDie("Too many %.*s in CBV prefix file!",
-                static_cast<int>(entry.keyword.size()), entry.keyword.data());
+    ErrorAndDie("Too many %s in CBV prefix file!", entry.keyword);
   }
-  std::size_t kept = value.size();
+  std::size_t kept = size;
   if ((seen & kDash) != 0) {
     RemoveChar(copy, '-');
     ErrorAndContinue("Illegal dash character found and removed in line %lld!",
@@ -72,40 +80,19 @@ void StoreValue(KeywordEntry& entry, std::string_view value) {
     TruncateString(copy, kKeptLength);
     kept = kKeptLength;
   }
-  Value& slot = entry.values[static_cast<std::size_t>(entry.count)];
-  std::memcpy(slot.text.data(), copy, kept + 1);
+  Value& slot = entry.values[entry.count];
+  std::memcpy(slot.text, copy, kept + 1);
   ++entry.count;
 }
 
 // The keywords as the matcher looks for them: each distinct keyword once,
-// the rows that have it, and for each byte the keywords that start with
-// it, as bit sets. The line is passed over once; only where a keyword's
-// first letter stands is it compared, its first four bytes as one word.
-struct Matcher {
-  std::array<std::string_view, kKeywordCount> keywords{};
-  std::array<unsigned, kKeywordCount> rows{};  // bit r: row r has it
-  std::array<unsigned char, 256> starting{};   // bit k: keyword k starts so
-};
-
-constexpr Matcher kMatcher = [] {
-  Matcher matcher;
-  std::size_t count = 0;
-  for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    std::size_t k = 0;
-    while (k < count && matcher.keywords[k] != kKeywords[row]) {
-      ++k;
-    }
-    count += k == count ? 1 : 0;
-    matcher.keywords[k] = kKeywords[row];
-    matcher.rows[k] |= 1u << row;
-    matcher.starting[static_cast<unsigned char>(kKeywords[row][0])] |=
-        static_cast<unsigned char>(1u << k);
-  }
-  return matcher;
-}();
-
-constexpr std::size_t kHeadSize = 4;
-static_assert(kShortestKeyword >= kHeadSize);
+// the rows that have it, its first four bytes as one word, and for each
+// byte the keywords that start with it, as bit sets. The line is passed
+// over once; only where a keyword's first letter stands is it compared,
+// its first four bytes as one word.
+const std::size_t kHeadSize = 4;
+static_assert(kShortestKeyword >= kHeadSize,
+              "every keyword has a head of four bytes");
 
 std::uint32_t Head(const char* bytes) {
   std::uint32_t head;
@@ -113,24 +100,49 @@ std::uint32_t Head(const char* bytes) {
   return head;
 }
 
+struct Matcher {
+  std::size_t count;  // distinct keywords
+  const char* keywords[kKeywordCount];
+  std::size_t lengths[kKeywordCount];
+  std::uint32_t heads[kKeywordCount];  // in the processor's byte order
+  unsigned rows[kKeywordCount];        // bit r: row r has it
+  unsigned char starting[256];         // bit k: keyword k starts so
+};
+
+Matcher MakeMatcher() {
+  Matcher matcher;
+  std::memset(&matcher, 0, sizeof matcher);
+  for (std::size_t row = 0; row < kKeywordCount; ++row) {
+    std::size_t k = 0;
+    while (k < matcher.count &&
+           std::strcmp(matcher.keywords[k], kKeywords[row]) != 0) {
+      ++k;
+    }
+    if (k == matcher.count) {
+      ++matcher.count;
+      matcher.keywords[k] = kKeywords[row];
+      matcher.lengths[k] = std::strlen(kKeywords[row]);
+      matcher.heads[k] = Head(kKeywords[row]);
+    }
+    matcher.rows[k] |= 1u << row;
+    matcher.starting[static_cast<unsigned char>(kKeywords[row][0])] |=
+        static_cast<unsigned char>(1u << k);
+  }
+  return matcher;
+}
+
+const Matcher kMatcher = MakeMatcher();
+
 // True when keyword `k` stands at `text`, whose first kHeadSize bytes are
 // `head` and which has `room` bytes.
 bool KeywordAt(std::size_t k, std::uint32_t head, const char* text,
                std::size_t room) {
-  // The keywords' heads as words, in the processor's own byte order.
-  static const std::array<std::uint32_t, kKeywordCount> heads = [] {
-    std::array<std::uint32_t, kKeywordCount> words{};
-    for (std::size_t i = 0; i < kKeywordCount; ++i) {
-      words[i] =
-          kMatcher.keywords[i].empty() ? 0 : Head(kMatcher.keywords[i].data());
-    }
-    return words;
-  }();
-  const std::string_view keyword = kMatcher.keywords[k];
-  if (room < keyword.size() || head != heads[k]) {
+  const std::size_t length = kMatcher.lengths[k];
+  if (room < length || head != kMatcher.heads[k]) {
     return false;
   }
-  for (std::size_t i = kHeadSize; i < keyword.size(); ++i) {
+  const char* keyword = kMatcher.keywords[k];
+  for (std::size_t i = kHeadSize; i < length; ++i) {
     if (text[i] != keyword[i]) {
       return false;
     }
@@ -140,25 +152,28 @@ bool KeywordAt(std::size_t k, std::uint32_t head, const char* text,
 
 }  // namespace
 
-void ParseLine(std::string_view line) {
-  // Where each row's keyword is first found, as find() would find it.
-  std::array<std::size_t, kKeywordCount> found;
+void ParseLine(const char* line, std::size_t size) {
+  // Where each row's keyword is first found, as a plain search would find
+  // it.
+  std::size_t found[kKeywordCount];
   unsigned found_rows = 0;
-  for (std::size_t i = 0; i + kShortestKeyword <= line.size(); ++i) {
-    unsigned candidates =
+  for (std::size_t i = 0; i + kShortestKeyword <= size; ++i) {
+    const unsigned candidates =
         kMatcher.starting[static_cast<unsigned char>(line[i])];
     if (candidates == 0) {
       continue;
     }
-    const std::uint32_t head = Head(line.data() + i);
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const auto k = static_cast<std::size_t>(__builtin_ctz(candidates));
-      if (!KeywordAt(k, head, line.data() + i, line.size() - i)) {
+    const std::uint32_t head = Head(line + i);
+    for (std::size_t k = 0; k < kMatcher.count; ++k) {
+      if ((candidates & (1u << k)) == 0 ||
+          !KeywordAt(k, head, line + i, size - i)) {
         continue;
       }
-      for (unsigned fresh = kMatcher.rows[k] & ~found_rows; fresh != 0;
-           fresh &= fresh - 1) {
-        found[static_cast<std::size_t>(__builtin_ctz(fresh))] = i;
+      const unsigned fresh = kMatcher.rows[k] & ~found_rows;
+      for (std::size_t row = 0; row < kKeywordCount; ++row) {
+        if ((fresh & (1u << row)) != 0) {
+          found[row] = i;
+        }
       }
       found_rows |= kMatcher.rows[k];
     }
@@ -170,9 +185,12 @@ void ParseLine(std::string_view line) {
     KeywordEntry& entry = KeywordMap[row];
     // The one character after the keyword separates it from the value,
     // whatever that character is.
-    const std::size_t separator = found[row] + entry.keyword.size();
-    StoreValue(entry, separator < line.size() ? line.substr(separator + 1)
-                                              : std::string_view{});
+    const std::size_t separator = found[row] + std::strlen(entry.keyword);
+    if (separator < size) {
+      StoreValue(entry, line + separator + 1, size - separator - 1);
+    } else {
+      StoreValue(entry, line, 0);
+    }
   }
 }
 
@@ -183,7 +201,7 @@ void ReadPrefixFileByPieces(InputFile& input) {
   while (!AtEndOfInput(input)) {
     ReadLinePiece(input, piece);
     ++LineCount;
-    ParseLine({piece.text, piece.content});
+    ParseLine(piece.text, piece.content);
   }
 }
 
@@ -196,21 +214,23 @@ void ReadPrefixFile(InputFile& input, SkipFunction skip) {
     // end of the bytes at hand, or the empty read that finds the end.
     // Keyword lines come in runs, so a piece that starts with a capital
     // is cut at once, without the skip that would only stop there.
-    const auto* data = reinterpret_cast<const unsigned char*>(input.data);
-    const unsigned char* const next = data + input.position;
-    if (next == data + input.length || *next < 'A' || *next > 'Z') {
-      const SkippedPieces skipped = skip(next, data + input.length);
+    const unsigned char* next;
+    const unsigned char* end;
+    UnreadBytes(input, &next, &end);
+    if (next == end || *next < 'A' || *next > 'Z') {
+      const SkippedPieces skipped = skip(next, end);
       LineCount += static_cast<long long>(skipped.count);
-      input.position = static_cast<std::size_t>(skipped.resume - data);
+      ResumeInputAt(input, skipped.resume);
     }
     ReadLinePiece(input, piece);
     ++LineCount;
-    ParseLine({piece.text, piece.content});
+    ParseLine(piece.text, piece.content);
   }
 }
 
 void ReadPrefixFile(InputFile& input) {
-  ReadPrefixFile(input, SkipFunctions().front());
+  std::size_t count = 0;
+  ReadPrefixFile(input, SkipFunctions(&count)[0]);
 }
 
 }  // namespace pfx

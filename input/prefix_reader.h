@@ -1,7 +1,7 @@
 // Fills the keyword map from a CBV prefix file.
 #pragma once
 
-#include <string_view>
+#include <cstddef>
 
 #include "input/line_reader.h"
 #include "input/piece_skip.h"
@@ -23,8 +23,9 @@ void ReadPrefixFile(InputFile& input, SkipFunction skip);
 // is tested against.
 void ReadPrefixFileByPieces(InputFile& input);
 
-// Matches one piece's content against every keyword row, in map order,
-// and stores a cleaned copy of each value it finds.
-void ParseLine(std::string_view line);
+// Matches one piece's content, the `size` bytes at `line`, against every
+// keyword row, in map order, and stores a cleaned copy of each value it
+// finds.
+void ParseLine(const char* line, std::size_t size);
 
 }  // namespace pfx

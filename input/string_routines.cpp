@@ -1,7 +1,5 @@
 #include "input/string_routines.h"
 
-#include <algorithm>
-
 namespace pfx {
 
 void RemoveChar(char* text, char character) {
@@ -20,13 +18,6 @@ void TruncateString(char* text, std::size_t n) {
     ++i;
   }
   text[i] = '\0';
-}
-
-bool HasPrintable(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte <= 0x7E;
-  });
 }
 
 }  // namespace pfx

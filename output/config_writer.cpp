@@ -1,6 +1,6 @@
 #include "output/config_writer.h"
 
-#include <array>
+#include <cstring>
 
 #include "input/keyword_map.h"
 #include "output/comment_blocks.h"
@@ -13,10 +13,10 @@ namespace {
 // thousands of times over; the value's line feeds are removed from it as
 // it is copied, as RemoveChar would.
 bool PutValueLine(TextOutput& file, Value& value) {
-  std::array<char, kLongestValue + 2> line;
+  char line[kLongestValue + 2];
   std::size_t size = 0;
-  char* kept = value.text.data();
-  for (const char* c = value.text.data(); *c != '\0'; ++c) {
+  char* kept = value.text;
+  for (const char* c = value.text; *c != '\0'; ++c) {
     if (*c != '\n') {
       *kept++ = *c;
       line[size++] = *c;
@@ -25,7 +25,7 @@ bool PutValueLine(TextOutput& file, Value& value) {
   *kept = '\0';
   line[size++] = '\r';
   line[size++] = '\n';
-  return PutText(file, {line.data(), size});
+  return PutText(file, line, size);
 }
 
 }  // namespace
@@ -35,10 +35,10 @@ std::int16_t PrefixType() {
   if (entry.count == 0) {
     return 0;
   }
-  const std::string_view text = ValueText(entry.values[0]);
-  std::size_t i = text.find_first_not_of(" \t\n\v\f\r");
-  if (i == std::string_view::npos) {
-    return 0;
+  const char* text = entry.values[0].text;
+  std::size_t i = 0;
+  while (text[i] != '\0' && std::strchr(" \t\n\v\f\r", text[i]) != nullptr) {
+    ++i;
   }
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') {
@@ -47,7 +47,7 @@ std::int16_t PrefixType() {
   }
   // Values hold at most eight characters, so the number cannot overflow.
   long long number = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; text[i] >= '0' && text[i] <= '9'; ++i) {
     number = number * 10 + (text[i] - '0');
   }
   if (negative) {
@@ -69,7 +69,7 @@ bool WriteConfig(TextOutput& file, const DateTime& when) {
       return false;
     }
     for (std::int16_t i = 0; i < entry.count; ++i) {
-      if (!PutValueLine(file, entry.values[static_cast<std::size_t>(i)])) {
+      if (!PutValueLine(file, entry.values[i])) {
         return false;
       }
     }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "output/text_output.h"
 #include "platform/platform.h"

@@ -14,54 +14,66 @@ bool Deliver(TextOutput& output, const char* bytes, std::size_t count) {
   return !output.failed;
 }
 
+TextOutput EmptyOutput() {
+  TextOutput output;
+  output.handle = kNoHandle;
+  output.sink = nullptr;
+  output.context = nullptr;
+  output.used = 0;
+  output.failed = false;
+  return output;
+}
+
 }  // namespace
 
 TextOutput OutputToHandle(Handle handle) {
-  TextOutput output;
+  TextOutput output = EmptyOutput();
   output.handle = handle;
   return output;
 }
 
 TextOutput OutputToSink(ByteSink sink, void* context) {
-  TextOutput output;
+  TextOutput output = EmptyOutput();
   output.sink = sink;
   output.context = context;
   return output;
 }
 
-bool PutText(TextOutput& output, std::string_view text) {
+bool PutText(TextOutput& output, const char* text, std::size_t size) {
   // A short text, such as a value and its line end, that fits goes
-  // straight in: the calls of a copy would cost a 386 more than the copy.
-  constexpr std::size_t kShort = 16;
-  if (text.size() <= kShort && !output.failed &&
-      output.buffer.size() - output.used >= text.size()) {
-    char* to = output.buffer.data() + output.used;
-    for (const char c : text) {
-      *to++ = c;
+  // straight in: the calls of a copy would cost an old PC more than the
+  // copy.
+  const std::size_t kShort = 16;
+  if (size <= kShort && !output.failed &&
+      kOutputBufferSize - output.used >= size) {
+    char* to = output.buffer + output.used;
+    for (std::size_t i = 0; i < size; ++i) {
+      to[i] = text[i];
     }
-    output.used += text.size();
+    output.used += size;
     return true;
   }
-  while (!text.empty() && !output.failed) {
-    if (output.used == output.buffer.size() && !FlushText(output)) {
+  while (size > 0 && !output.failed) {
+    if (output.used == kOutputBufferSize && !FlushText(output)) {
       break;
     }
-    const std::size_t room = output.buffer.size() - output.used;
-    const std::size_t part = text.size() < room ? text.size() : room;
-    std::memcpy(output.buffer.data() + output.used, text.data(), part);
+    const std::size_t room = kOutputBufferSize - output.used;
+    const std::size_t part = size < room ? size : room;
+    std::memcpy(output.buffer + output.used, text, part);
     output.used += part;
-    text.remove_prefix(part);
+    text += part;
+    size -= part;
   }
   return !output.failed;
 }
 
-bool WriteLine(TextOutput& output, std::string_view text) {
-  return PutText(output, text) && PutText(output, "\r\n");
+bool WriteLine(TextOutput& output, const char* text) {
+  return PutText(output, text, std::strlen(text)) && PutText(output, "\r\n", 2);
 }
 
 bool FlushText(TextOutput& output) {
   if (output.used > 0 && !output.failed) {
-    Deliver(output, output.buffer.data(), output.used);
+    Deliver(output, output.buffer, output.used);
   }
   output.used = 0;
   return !output.failed;

@@ -2,20 +2,18 @@
 // and reads answers with carriage returns dropped and Ctrl-Z ending the data.
 #pragma once
 
-#include <string_view>
-
 #include "platform/platform.h"
 
 namespace pfx {
 
-// Writes `text` to `stream`, each line feed as CR LF, at once and unbuffered
-// so that messages on standard output and standard error keep the order
-// they were made in, even when both go to one place. Returns false if a
-// write failed.
-bool WriteConsole(Handle stream, std::string_view text);
+// Writes the terminated `text` to `stream`, each line feed as CR LF, at
+// once and unbuffered so that messages on standard output and standard
+// error keep the order they were made in, even when both go to one place.
+// Returns false if a write failed.
+bool WriteConsole(Handle stream, const char* text);
 
-inline constexpr int kNoAnswer = -1;
-inline constexpr int kAnswerUnreadable = -2;
+const int kNoAnswer = -1;
+const int kAnswerUnreadable = -2;
 
 // Reads one line of any length from `stream` and returns its first
 // character: kNoAnswer for an empty line or the end of the input,

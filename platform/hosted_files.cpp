@@ -198,9 +198,9 @@ void PrepareRun() {
   LetWritesFailPastSizeLimit();
 }
 
-std::span<char> InputBlock() {
+Block InputBlock() {
   static std::array<char, std::size_t{256} * 1024> block;
-  return block;
+  return {block.data(), block.size()};
 }
 
 Handle OpenInput(const char* name) {

@@ -6,16 +6,15 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 
 namespace pfx {
 
 // An open stream or file of the system: a file descriptor, or a DOS handle.
-using Handle = int;
-inline constexpr Handle kStandardInput = 0;
-inline constexpr Handle kStandardOutput = 1;
-inline constexpr Handle kStandardError = 2;
-inline constexpr Handle kNoHandle = -1;
+typedef int Handle;
+const Handle kStandardInput = 0;
+const Handle kStandardOutput = 1;
+const Handle kStandardError = 2;
+const Handle kNoHandle = -1;
 
 // Readies the process for the run. The standard streams carry the
 // program's own bytes unchanged; a stream that the caller left closed is
@@ -35,9 +34,15 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count);
 // of the data, -1 on a read error.
 long ReadSome(Handle handle, char* bytes, std::size_t count);
 
+// A fixed block of memory: `size` bytes at `bytes`.
+struct Block {
+  char* bytes;
+  std::size_t size;
+};
+
 // The fixed block through which the input file is read, sized for the
 // system: large where memory is plenty, small in a DOS data segment.
-std::span<char> InputBlock();
+Block InputBlock();
 
 // Opens the input file `name` in the current directory for reading; on a
 // file system that tells case apart, a name that differs only in case is
@@ -92,7 +97,8 @@ struct DateTime {
 // The local date and time now.
 DateTime LocalTimeNow();
 
-// Ends the process with `status` after removing any unfinished output.
-[[noreturn]] void ExitProcess(int status);
+// Ends the process with `status` after removing any unfinished output;
+// never returns.
+void ExitProcess(int status);
 
 }  // namespace pfx

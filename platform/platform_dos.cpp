@@ -131,10 +131,10 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   return dos::Read(handle, bytes, chunk);
 }
 
-std::span<char> InputBlock() {
+Block InputBlock() {
   // Small: it shares the 64 KB data segment with every list full.
   static std::array<char, 2048> block;
-  return block;
+  return {block.data(), block.size()};
 }
 
 Handle OpenInput(const char* name) {

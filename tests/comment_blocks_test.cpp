@@ -11,9 +11,12 @@
 
 namespace {
 
+// Width of the header box lines, closing ";" included.
+constexpr std::size_t kBoxWidth = 74;
+
 std::vector<std::string_view> Lines(pfx::TextBlock block) {
   std::vector<std::string_view> lines;
-  for (; block->empty() || block->front() != '!'; ++block) {
+  for (; (*block)[0] != '!'; ++block) {
     lines.push_back(*block);
   }
   return lines;
@@ -30,7 +33,10 @@ pfx::DateTime Friday5March1993() {
 }
 
 std::string Stamp(const pfx::DateTime& when) {
-  return pfx::FormatTimeStamp(when).get();
+  char* stamp = pfx::FormatTimeStamp(when);
+  const std::string text = stamp;
+  pfx::FreeText(stamp);
+  return text;
 }
 
 TEST(HeaderBox, IsASeventyFourColumnBoxAndAnEmptyLine) {
@@ -43,7 +49,7 @@ TEST(HeaderBox, IsASeventyFourColumnBoxAndAnEmptyLine) {
                           std::string(24, ' ') + ";");
   for (std::size_t i = 0; i < 17; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(lines[i].size(), pfx::kBoxWidth);
+    EXPECT_EQ(lines[i].size(), kBoxWidth);
     EXPECT_EQ(lines[i].front(), ';');
     EXPECT_EQ(lines[i].back(), ';');
     if (i > 0 && i < 16) {
@@ -93,7 +99,7 @@ TEST(SectionBlocks, HaveTheirTitleParagraphsAndFinalEmptyLine) {
       for (std::size_t i = 0; i < length; ++i, ++at) {
         EXPECT_EQ(lines[at].substr(0, 3), ";  ") << lines[at];
         EXPECT_NE(lines[at].substr(0, 4), ";   ") << lines[at];
-        EXPECT_LE(lines[at].size(), pfx::kBoxWidth) << lines[at];
+        EXPECT_LE(lines[at].size(), kBoxWidth) << lines[at];
       }
     }
     EXPECT_EQ(at, lines.size() - 1);
@@ -102,15 +108,15 @@ TEST(SectionBlocks, HaveTheirTitleParagraphsAndFinalEmptyLine) {
 
 TEST(SectionBlocks, ChoiceBlocksShareTheirFirstAndThirdLines) {
   for (std::size_t i : {2, 4}) {
-    EXPECT_EQ(pfx::AreaCodeChoiceBlock[i].data(),
-              pfx::PrefixChoiceBlock[i].data())
+    EXPECT_EQ(pfx::AreaCodeChoiceBlock[i], pfx::PrefixChoiceBlock[i])
         << "line " << i << " is stored once";
   }
-  EXPECT_NE(pfx::AreaCodeChoiceBlock[3], pfx::PrefixChoiceBlock[3]);
+  EXPECT_NE(std::string_view(pfx::AreaCodeChoiceBlock[3]),
+            std::string_view(pfx::PrefixChoiceBlock[3]));
 }
 
 TEST(WriteTextBlock, WritesUpToTheMarker) {
-  const std::string_view block[] = {"; a", "", "!marker", "never"};
+  const char* const block[] = {"; a", "", "!marker", "never"};
   pfx_test::MemoryStream stream;
   EXPECT_TRUE(pfx::WriteTextBlock(stream.file, block));
   EXPECT_TRUE(

@@ -1,4 +1,5 @@
 #include "output/config_writer.h"
+#include "memory_input.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ const pfx::DateTime kWhen = {.year = 1993, .month = 1, .day = 1};
 
 std::string Translate(const std::string& prefixes) {
   pfx::ResetKeywordMap();
-  pfx::InputFile input = pfx::InputFromText(prefixes);
+  pfx::InputFile input = pfx_test::InputFromString(prefixes);
   pfx::ReadPrefixFile(input);
   pfx_test::MemoryStream stream;
   EXPECT_TRUE(pfx::WriteConfig(stream.file, kWhen));
@@ -120,7 +121,7 @@ TEST(PrefixType, ReadsLow16BitsOfTheDecimalValue) {
     pfx::ResetKeywordMap();
     if (c.value != nullptr) {
       pfx::KeywordEntry& entry = pfx::KeywordMap[pfx::kPrefixTypeIndex];
-      std::strcpy(entry.values[0].text.data(), c.value);
+      std::strcpy(entry.values[0].text, c.value);
       entry.count = 1;
     }
     EXPECT_EQ(pfx::PrefixType(), c.type) << (c.value ? c.value : "(none)");

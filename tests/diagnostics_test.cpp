@@ -32,22 +32,30 @@ TEST(ErrorAndContinue, EndsEveryWarningLine) {
   }
 }
 
+// The text of a string that the routines returned, released.
+std::string Taken(char* text) {
+  const std::string copy = text;
+  pfx::FreeText(text);
+  return copy;
+}
+
 TEST(SprintDup, FormatsIntoAStringOfExactLength) {
-  EXPECT_STREQ(pfx::SprintDup("Open failed on file: %s", "PREFIXES.TXT").get(),
-               "Open failed on file: PREFIXES.TXT");
-  EXPECT_STREQ(pfx::SprintDup("%02d:%s", 7, "100%").get(), "07:100%");
+  EXPECT_EQ(Taken(pfx::SprintDup("Open failed on file: %s", "PREFIXES.TXT")),
+            "Open failed on file: PREFIXES.TXT");
+  EXPECT_EQ(Taken(pfx::SprintDup("%02d:%s", 7, "100%")), "07:100%");
   // The work buffer bounds every message.
   const std::string long_text(5000, 'x');
-  EXPECT_EQ(std::string(pfx::SprintDup("%s", long_text.c_str()).get()),
+  EXPECT_EQ(Taken(pfx::SprintDup("%s", long_text.c_str())),
             std::string(pfx::kWorkBufferSize - 1, 'x'));
 }
 
-TEST(StrDupOrDie, CopiesEveryByte) {
-  const std::string text("a\0b\n", 4);
-  const pfx::OwnedText copy = pfx::StrDupOrDie(text);
-  EXPECT_EQ(std::string(copy.get(), 5), text + '\0');
-  const pfx::OwnedText block = pfx::MallocOrDie(81);
-  EXPECT_EQ(std::count(block.get(), block.get() + 81, '\0'), 81);
+TEST(StrDupOrDie, CopiesEveryByteAndTheTerminator) {
+  char* copy = pfx::StrDupOrDie("a\tb\n");
+  EXPECT_EQ(std::string(copy, 5), std::string("a\tb\n\0", 5));
+  pfx::FreeText(copy);
+  char* block = pfx::MallocOrDie(81);
+  EXPECT_EQ(std::count(block, block + 81, '\0'), 81);
+  pfx::FreeText(block);
 }
 
 TEST(DiagnosticsDeathTest, FatalMessagesAreExactAndEndWithStatus1) {

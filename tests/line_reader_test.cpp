@@ -1,4 +1,5 @@
 #include "input/line_reader.h"
+#include "memory_input.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,9 @@ TEST(ReadLinePiece, SplitsDosTextIntoPieces) {
       {"NUL kept", std::string("A\0B\n", 4), {std::string("A\0B\n", 4), ""}},
   };
   for (const Case& c : cases) {
-    pfx::InputFile input = pfx::InputFromText(c.text);
+    pfx::InputFile input = pfx_test::InputFromString(c.text);
     EXPECT_EQ(Pieces(input), c.pieces) << c.name;
   }
-}
-
-TEST(ReadLineDup, ReturnsTheNextPieceAsAHeapString) {
-  pfx::InputFile input = pfx::InputFromText("212\r\nB");
-  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "212\n");
-  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "B");
-  EXPECT_STREQ(pfx::ReadLineDup(input).get(), "");
 }
 
 TEST(ReadLinePiece, ReadsAFileAcrossBufferRefills) {

@@ -1,9 +1,9 @@
-// Runs the memory routines with an allocator that fails on demand. This
-// file replaces the global operator new for its own test program only.
+// Runs the memory routines with an allocator that fails on demand: this
+// test's program is linked with --wrap=malloc, so that every malloc of the
+// routines comes here first.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "diagnostics/diagnostics.h"
@@ -13,41 +13,12 @@ namespace {
 // Allocations of more than this many bytes fail.
 std::size_t g_allocation_limit = static_cast<std::size_t>(-1);
 
-void* Allocate(std::size_t size) {
-  if (size > g_allocation_limit) {
-    return nullptr;
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-
 }  // namespace
 
-void* operator new(std::size_t size) {
-  if (void* block = Allocate(size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  std::free(block);
+extern "C" void* __real_malloc(std::size_t size);
+
+extern "C" void* __wrap_malloc(std::size_t size) {
+  return size > g_allocation_limit ? nullptr : __real_malloc(size);
 }
 
 namespace {
@@ -58,7 +29,7 @@ TEST(MemoryFailureDeathTest, OutOfMemoryEndsTheRun) {
   EXPECT_EXIT(
       {
         g_allocation_limit = 2000;
-        pfx::StrDupOrDie(big);
+        pfx::StrDupOrDie(big.c_str());
       },
       testing::ExitedWithCode(1), testing::Eq("Out of memory.\r\n"));
   EXPECT_EXIT(
@@ -74,7 +45,7 @@ TEST(MemoryFailureDeathTest, ErrorRoutinesWithoutTheirBuffer) {
   EXPECT_EXIT(
       {
         g_allocation_limit = 0;
-        pfx::StrDupOrDie(big);
+        pfx::StrDupOrDie(big.c_str());
       },
       testing::ExitedWithCode(1),
       testing::Eq("Out of memory in error function.\r\n"));

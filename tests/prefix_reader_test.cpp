@@ -1,4 +1,5 @@
 #include "input/prefix_reader.h"
+#include "memory_input.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::string Truncated(int line) {
 
 void ReadText(const std::string& text) {
   pfx::ResetKeywordMap();
-  pfx::InputFile input = pfx::InputFromText(text);
+  pfx::InputFile input = pfx_test::InputFromString(text);
   pfx::ReadPrefixFile(input);
 }
 
@@ -230,9 +231,16 @@ Reading Collect(Reader reader, pfx::InputFile& input) {
   return reading;
 }
 
+// Every build of the skip that this processor runs.
+std::vector<pfx::SkipFunction> AllSkips() {
+  std::size_t count = 0;
+  const pfx::SkipFunction* skips = pfx::SkipFunctions(&count);
+  return {skips, skips + count};
+}
+
 Reading ReadPlain(const std::string& text) {
   pfx::ResetKeywordMap();
-  pfx::InputFile input = pfx::InputFromText(text);
+  pfx::InputFile input = pfx_test::InputFromString(text);
   return Collect(pfx::ReadPrefixFileByPieces, input);
 }
 
@@ -246,7 +254,7 @@ Reading ReadFast(const std::string& text, pfx::SkipFunction skip,
   };
   pfx::ResetKeywordMap();
   if (block_size == 0) {
-    pfx::InputFile input = pfx::InputFromText(text);
+    pfx::InputFile input = pfx_test::InputFromString(text);
     return Collect(reader, input);
   }
   std::FILE* file = std::tmpfile();
@@ -259,7 +267,8 @@ Reading ReadFast(const std::string& text, pfx::SkipFunction skip,
   const int fd = dup(fileno(file));
   lseek(fd, 0, SEEK_SET);
   std::vector<char> block(block_size);
-  pfx::InputFile input = pfx::InputFromHandle(fd, block);
+  pfx::InputFile input =
+      pfx::InputFromHandle(fd, pfx::Block{block.data(), block.size()});
   Reading reading = Collect(reader, input);
   close(fd);
   std::fclose(file);
@@ -292,12 +301,11 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
       SCOPED_TRACE(testing::Message() << offset << ": " << line);
       const std::string text = std::string(offset, 'p') + "\n" + line + line;
       const Reading plain = ReadPlain(text);
-      for (std::size_t way = 0; way < pfx::SkipFunctions().size(); ++way) {
+      for (std::size_t way = 0; way < AllSkips().size(); ++way) {
         for (const std::size_t block_size : {0, 150, 1100}) {
           SCOPED_TRACE(testing::Message()
                        << "skip " << way << ", block " << block_size);
-          const Reading fast =
-              ReadFast(text, pfx::SkipFunctions()[way], block_size);
+          const Reading fast = ReadFast(text, AllSkips()[way], block_size);
           EXPECT_EQ(fast.lists, plain.lists);
           EXPECT_EQ(fast.lines, plain.lines);
           EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
@@ -337,11 +345,11 @@ TEST(SkipFunctions, PassOverWholePiecesWithoutAKeyword) {
           padding + (padding.empty() ? "" : "\n") + c.bytes;
       const std::size_t passed = c.passed + (padding.empty() ? 0 : 1);
       const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-      for (const pfx::SkipFunction skip : pfx::SkipFunctions()) {
+      for (const pfx::SkipFunction skip : AllSkips()) {
         const pfx::SkippedPieces skipped = skip(begin, begin + bytes.size());
         // The pieces passed over are those that the cutter cuts before
         // the point where the skip resumes.
-        pfx::InputFile input = pfx::InputFromText(bytes);
+        pfx::InputFile input = pfx_test::InputFromString(bytes);
         pfx::LinePiece piece;
         std::size_t pieces = 0;
         while (input.position <

@@ -11,8 +11,7 @@ namespace pfx_test {
 inline std::vector<std::string> StoredValues(const pfx::KeywordEntry& entry) {
   std::vector<std::string> values;
   for (int i = 0; i < entry.count; ++i) {
-    values.emplace_back(
-        pfx::ValueText(entry.values[static_cast<std::size_t>(i)]));
+    values.emplace_back(entry.values[i].text);
   }
   return values;
 }

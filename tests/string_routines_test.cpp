@@ -38,12 +38,4 @@ TEST(TruncateString, KeepsAtMostNCharacters) {
   EXPECT_STREQ(short_text, "12");
 }
 
-TEST(HasPrintable, CountsBlankThroughTilde) {
-  EXPECT_FALSE(pfx::HasPrintable(""));
-  EXPECT_FALSE(pfx::HasPrintable("\t\n\x1f\x7f\x80\xff"));
-  EXPECT_TRUE(pfx::HasPrintable(" "));
-  EXPECT_TRUE(pfx::HasPrintable("\t~"));
-  EXPECT_TRUE(pfx::HasPrintable("-\n"));
-}
-
 }  // namespace
