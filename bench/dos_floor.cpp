@@ -3,7 +3,7 @@
 // count: the least that any reader of the file must do.
 #include <cstdint>
 
-#include "platform/dos/int21.h"
+#include "tests/dos/runtime/int21.h"
 
 namespace dos = pfx::dos;
 

@@ -52,7 +52,8 @@ void BM_WriteConfig(benchmark::State& state) {
     pfx::InputFile input = pfx::InputFromText(text.data(), text.size());
     pfx::ReadPrefixFile(input);
     const int fd = open("/dev/null", O_WRONLY);
-    pfx::TextOutput sink = pfx::OutputToHandle(fd);
+    pfx::TextOutput sink;
+    pfx::OutputToHandle(sink, fd);
     state.ResumeTiming();
     benchmark::DoNotOptimize(pfx::WriteConfig(sink, pfx::DateTime{}));
     benchmark::DoNotOptimize(pfx::FlushText(sink));

@@ -39,12 +39,12 @@ void CloseInputOrDie(InputFile& input, const char* name) {
   }
 }
 
-TextOutput OpenForWriteOrDie(const char* name, bool replace) {
+void OpenForWriteOrDie(TextOutput& output, const char* name, bool replace) {
   const Handle handle = CreateOutput(name, replace);
   if (handle == kNoHandle) {
     FileErrorAndDie("Write", name);
   }
-  return OutputToHandle(handle);
+  OutputToHandle(output, handle);
 }
 
 void CommitOutputOrDie(TextOutput& output, bool written, const char* name) {

@@ -20,10 +20,10 @@ InputFile OpenForReadOrDie(const char* name);
 // reading it stopped at a read error rather than at its end.
 void CloseInputOrDie(InputFile& input, const char* name);
 
-// Opens a new temporary file for the output that will replace the named
-// file, which the Sysop agreed to when `replace` (CreateOutput); ends the
-// run with "Write failed on file: <name>" when it cannot.
-TextOutput OpenForWriteOrDie(const char* name, bool replace);
+// Makes `output` a new temporary file for the output that will replace the
+// named file, which the Sysop agreed to when `replace` (CreateOutput);
+// ends the run with "Write failed on file: <name>" when it cannot.
+void OpenForWriteOrDie(TextOutput& output, const char* name, bool replace);
 
 // Puts the finished output in place (CommitOutput). When `written` is
 // false or any of this fails, the old file stays as it was and the run

@@ -84,7 +84,8 @@ void RunTranslation(int argc, char** /*argv*/) {
   // The new file replaces the old one only once it is complete on disk,
   // and success is reported only after that; a file the Sysop was not
   // asked about is never replaced.
-  TextOutput output = OpenForWriteOrDie(kOutputName, replace);
+  TextOutput output;
+  OpenForWriteOrDie(output, kOutputName, replace);
   const bool written = WriteConfig(output, LocalTimeNow());
   CommitOutputOrDie(output, written, kOutputName);
   WriteWith(kStandardOutput, "Translated file (%s) has been generated.\n",

@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   CheckStoredValues();
 
   std::string bytes;
-  pfx::TextOutput output = pfx::OutputToSink(
+  pfx::TextOutput output;
+  pfx::OutputToSink(
+      output,
       [](void* context, const char* text, std::size_t count) {
         static_cast<std::string*>(context)->append(text, count);
         return true;

@@ -18,42 +18,26 @@ const char kUseDependsOnHeader[] =
 
 }  // namespace
 
-// clang-format off: each line of the box is one literal, 74 columns wide.
+// Each line of the box is one literal, 74 columns wide.
+// clang-format off
 const char* const HeaderBox[] = {
-    ";************************************************************************"
-    ";",
-    "; CALLSCRN.CFG - Configuration file for Ulverant.                        "
-    ";",
-    ";                                                                        "
-    ";",
-    "; This is the Ulverant configuration file. It is used to create the      "
-    ";",
-    "; lists of prefixes, area codes, and phone numbers.                      "
-    ";",
-    ";                                                                        "
-    ";",
-    "; Every list header, such as \"SystemAreaCode:\" and \"NeverPrefixes:\",  "
-    "   ;",
-    "; must be present in this file, even when its list is empty. To keep a   "
-    ";",
-    "; list empty, put no values under its header, but keep the header line   "
-    ";",
-    "; itself.                                                                "
-    ";",
-    ";                                                                        "
-    ";",
-    "; Every list of numbers must be ended by blank lines before the next     "
-    ";",
-    "; list starts.                                                           "
-    ";",
-    ";                                                                        "
-    ";",
-    "; All lines beginning with a semicolon are comments.                     "
-    ";",
-    ";                                                                        "
-    ";",
-    ";************************************************************************"
-    ";",
+    ";************************************************************************;",
+    "; CALLSCRN.CFG - Configuration file for Ulverant.                        ;",
+    ";                                                                        ;",
+    "; This is the Ulverant configuration file. It is used to create the      ;",
+    "; lists of prefixes, area codes, and phone numbers.                      ;",
+    ";                                                                        ;",
+    "; Every list header, such as \"SystemAreaCode:\" and \"NeverPrefixes:\",     ;",
+    "; must be present in this file, even when its list is empty. To keep a   ;",
+    "; list empty, put no values under its header, but keep the header line   ;",
+    "; itself.                                                                ;",
+    ";                                                                        ;",
+    "; Every list of numbers must be ended by blank lines before the next     ;",
+    "; list starts.                                                           ;",
+    ";                                                                        ;",
+    "; All lines beginning with a semicolon are comments.                     ;",
+    ";                                                                        ;",
+    ";************************************************************************;",
     "",
     kEnd,
 };

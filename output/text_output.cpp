@@ -14,29 +14,25 @@ bool Deliver(TextOutput& output, const char* bytes, std::size_t count) {
   return !output.failed;
 }
 
-TextOutput EmptyOutput() {
-  TextOutput output;
+void EmptyOutput(TextOutput& output) {
   output.handle = kNoHandle;
   output.sink = nullptr;
   output.context = nullptr;
   output.used = 0;
   output.failed = false;
-  return output;
 }
 
 }  // namespace
 
-TextOutput OutputToHandle(Handle handle) {
-  TextOutput output = EmptyOutput();
+void OutputToHandle(TextOutput& output, Handle handle) {
+  EmptyOutput(output);
   output.handle = handle;
-  return output;
 }
 
-TextOutput OutputToSink(ByteSink sink, void* context) {
-  TextOutput output = EmptyOutput();
+void OutputToSink(TextOutput& output, ByteSink sink, void* context) {
+  EmptyOutput(output);
   output.sink = sink;
   output.context = context;
-  return output;
 }
 
 bool PutText(TextOutput& output, const char* text, std::size_t size) {

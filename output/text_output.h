@@ -22,11 +22,12 @@ struct TextOutput {
   bool failed;  // a write failed: the output is incomplete
 };
 
-// An output that writes to the open file `handle`.
-TextOutput OutputToHandle(Handle handle);
+// Makes `output` an output that writes to the open file `handle`. Made in
+// place: an output is too large to be handed about on a DOS stack.
+void OutputToHandle(TextOutput& output, Handle handle);
 
-// An output that hands its bytes to `sink` with `context`.
-TextOutput OutputToSink(ByteSink sink, void* context);
+// Makes `output` an output that hands its bytes to `sink` with `context`.
+void OutputToSink(TextOutput& output, ByteSink sink, void* context);
 
 // Adds the `size` bytes at `text` to the output. False once any write has
 // failed.

@@ -157,7 +157,8 @@ TEST(WriteConfig, ChoosesTheTollListOnlyForAPositiveType) {
 
 TEST(WriteConfig, ReportsAFailedWrite) {
   const auto refuse = [](void*, const char*, std::size_t) { return false; };
-  pfx::TextOutput full = pfx::OutputToSink(refuse, nullptr);
+  pfx::TextOutput full;
+  pfx::OutputToSink(full, refuse, nullptr);
   pfx::ResetKeywordMap();
   // The comment text alone fills the buffer, so the failure shows at once.
   EXPECT_FALSE(pfx::WriteConfig(full, kWhen));

@@ -14,8 +14,11 @@ inline bool AppendTo(void* context, const char* bytes, std::size_t count) {
 
 // Must stay where it was made: `file` points at `bytes`.
 struct MemoryStream {
+  MemoryStream() { pfx::OutputToSink(file, AppendTo, &bytes); }
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
   std::string bytes;
-  pfx::TextOutput file = pfx::OutputToSink(AppendTo, &bytes);
+  pfx::TextOutput file;
 };
 
 // Flushes the output and returns everything written to it.

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/dos/int21.h"
 #include "tests/dos/int21_hook.h"
+#include "tests/dos/runtime/int21.h"
 
 extern "C" long DosExec(const char* program, const void* block);
 

@@ -1,6 +1,6 @@
 #!/bin/bash
-# What only a genuine DOS does, met by PFXSHIFT.EXE on MS-DOS 4.00 under
-# QEMU: a write-protected floppy (a real INT 24h) at the create, at a
+# What only a genuine DOS does, met by PFXSHIFT.EXE on MS-DOS 4.00 or the
+# FreeDOS kernel under QEMU: a write-protected floppy (a real INT 24h) at the create, at a
 # write and at the rename; a CALLSCRN.CFG with the read-only attribute;
 # answers and a Ctrl-C typed at the keyboard; a Ctrl-C keystroke at every
 # DOS call of a run, found by DOS itself with BREAK on; and too little
@@ -9,7 +9,10 @@
 # checks the status, both console streams, CALLSCRN.CFG byte for byte and
 # what else the disk holds. The sessions run side by side.
 #   real_faults.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR MEMORY_KB
-# PFXSHIFT_MSDOS_IMAGE and PFXSHIFT_DOS_LAUNCHER as for msdos-session.
+# PFXSHIFT_MSDOS_IMAGE and PFXSHIFT_DOS_LAUNCHER as for msdos-session;
+# PFXSHIFT_DOS_KERNEL says which kernel the image boots, msdos (the
+# default) or freedos, whose shells tell a program too big to load
+# differently.
 set -u
 PFXSHIFT_DOS_RUN=$(dirname "$0")/msdos-run
 . "$(dirname "$0")/../dos/common.sh"
@@ -127,10 +130,16 @@ expect typed-ret 0 "$question$aborted" "$banner$warning" old ""
 # The Ctrl-C at the question ends the run at once: no Enter follows it.
 expect typed-ctrl-c 130 "$question" "$banner$warning" old ""
 expect "memory-$memory_kb-kb" 0 "$question$done_line" "$banner$warning" new ""
-# Too little memory: COMMAND.COM cannot load the program, which never
-# runs, and says so on the command's standard output.
-expect "memory-$((memory_kb - 4))-kb" 0 \
-  'Program too big to fit in memory\r\n' "" old ""
+# Too little memory: the shell cannot load the program, which never runs.
+# MS-DOS's COMMAND.COM says so on the command's standard output and leaves
+# the ERRORLEVEL at 0; FreeDOS's FreeCOM says nothing there, and the
+# ERRORLEVEL is DOS's error 8, not enough memory.
+if [ "${PFXSHIFT_DOS_KERNEL:-msdos}" = freedos ]; then
+  expect "memory-$((memory_kb - 4))-kb" 8 "" "" old ""
+else
+  expect "memory-$((memory_kb - 4))-kb" 0 \
+    'Program too big to fit in memory\r\n' "" old ""
+fi
 expect read-only-attribute 1 "$question" "$banner$warning$write_failed" old ""
 grep -q '^ *A *R *CALLSCRN.CFG$\|^ *R *A *CALLSCRN.CFG$\|R.*CALLSCRN.CFG' \
   "$scratch/read-only-attribute/after.attributes"

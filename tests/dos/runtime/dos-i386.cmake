@@ -1,12 +1,11 @@
-# Cross build of PFXSHIFT.EXE for MS-DOS on a 386 or later, with Debian's
-# own g++ (package g++-12-multilib) and GNU ld, and the program's own small
-# runtime under platform/dos/:
-#   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-i386.cmake
+# Cross build of the DOS test tools (tests/dos/tools) for a 386 or later,
+# with Debian's own g++ (package g++-12-multilib) and GNU ld, and the small
+# runtime beside this file. The DOS build makes them in a build of their
+# own; PFXSHIFT.EXE itself is Open Watcom's (cmake/dos-watcom.cmake).
 # g++ -m16 emits 32-bit code with operand and address prefixes that runs in
 # real mode; -march=i386 keeps out instructions that a 386 lacks.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-set(PFXSHIFT_DOS ON)
 
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
@@ -21,15 +20,10 @@ set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 # Linked to ELF first, so that --gc-sections works, then cut to the bare
 # image whose first bytes are the MZ header that the script writes.
 set(PFXSHIFT_DOS_LINKER_SCRIPT
-    ${CMAKE_CURRENT_LIST_DIR}/../platform/dos/dos-small.ld)
+    ${CMAKE_CURRENT_LIST_DIR}/dos-small.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
     "ld -m elf_i386 -nostdlib --gc-sections --no-check-sections \
 -T ${PFXSHIFT_DOS_LINKER_SCRIPT} -Map=<TARGET>.map <OBJECTS> \
 <LINK_LIBRARIES> -o <TARGET>.elf"
     "objcopy -O binary <TARGET>.elf <TARGET>")
 set(CMAKE_EXECUTABLE_SUFFIX .EXE)
-
-# Tests run the DOS program under DOSBox, through a script that captures
-# its streams and its status.
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/../tests/dos/dosbox-run)

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dos/int21.h"
-#include "platform/dos/start.h"
+#include "tests/dos/runtime/int21.h"
+#include "tests/dos/runtime/start.h"
 
 // The loops below must stay loops: the compiler would otherwise turn them
 // into calls of the very routines they define.
@@ -106,7 +106,6 @@ struct Block {
 
 char* g_heap_top = nullptr;
 std::size_t g_in_use = 0;
-std::size_t g_high_water = 0;
 
 char* HeapBase() {
   const auto base = reinterpret_cast<std::uintptr_t>(__heap_start);
@@ -162,7 +161,6 @@ void* Allocate(std::size_t request) {
         block->size = have;
       }
       g_in_use += block->size;
-      g_high_water = g_in_use > g_high_water ? g_in_use : g_high_water;
       return block + 1;
     }
     p += have;
@@ -174,7 +172,6 @@ void* Allocate(std::size_t request) {
   block->size = size;
   g_heap_top += size;
   g_in_use += size;
-  g_high_water = g_in_use > g_high_water ? g_in_use : g_high_water;
   return block + 1;
 }
 
@@ -195,10 +192,6 @@ void (*g_exit_routine)() = nullptr;
 namespace pfx::dos {
 
 int g_last_error = 0;
-
-std::size_t HeapHighWater() {
-  return g_high_water;
-}
 
 void SetExitRoutine(void (*routine)()) {
   g_exit_routine = routine;
