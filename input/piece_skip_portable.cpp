@@ -3,13 +3,8 @@
 
 namespace pfx {
 
-namespace {
-
-const SkipFunction kOnly[] = {SkipPiecesByBytes};
-
-}  // namespace
-
 const SkipFunction* SkipFunctions(std::size_t* count) {
+  static const SkipFunction kOnly[] = {SkipPiecesByBytes};
   *count = sizeof kOnly / sizeof kOnly[0];
   return kOnly;
 }

@@ -1,8 +1,7 @@
 // The mask loop of piece_skip.h, for x86-64: 64 bytes at a time, as bit
 // masks (one bit a byte, the first byte lowest) of their line feeds,
 // carriage returns, cuts, capital letters and keywords' last letters,
-// found with SSE2, which every such processor has, or with AVX2 and the bit
-// instructions that come with it, chosen when the program starts. A piece
+// found with SSE2, which every such processor has. A piece
 // may hold a keyword where one of those last letters ends six capitals
 // and the word it ends is a keyword's tail. The last bytes of the data,
 // fewer than 64, are left to the byte loop.
@@ -23,7 +22,6 @@ namespace pfx {
 namespace {
 
 #define PFX_INLINE [[gnu::always_inline]] inline
-#define PFX_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 
 using ByteMask = std::uint64_t;
 constexpr int kMaskedBytes = 64;
@@ -38,8 +36,6 @@ struct ByteMasks {
 
 static_assert(sizeof kCutBytes == 3 && sizeof kLastLetters == 4,
               "the masks compare with three cuts and four last letters");
-const std::string_view kCutSet(kCutBytes, sizeof kCutBytes);
-const std::string_view kLetterSet(kLastLetters, sizeof kLastLetters);
 
 // `bytes` as the last bytes of an eight-byte word, the rest NUL, which no
 // keyword holds.
@@ -78,13 +74,9 @@ PFX_INLINE ByteMask Below(int bit) {
   return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
 }
 
-// The set bits of a mask, with the processor's own instruction in the
-// AVX2 build, by shifts and adds in the SSE2 one.
-template <bool kCountInstruction>
+// The set bits of a mask, by shifts and adds, as SSE2 has no instruction
+// for it.
 PFX_INLINE int CountBits(ByteMask bits) {
-  if constexpr (kCountInstruction) {
-    return __builtin_popcountll(bits);
-  }
   constexpr ByteMask kOnes = ~ByteMask{0} / 255;
   bits -= (bits >> 1) & kOnes * 0x55;
   bits = (bits & kOnes * 0x33) + ((bits >> 2) & kOnes * 0x33);
@@ -94,12 +86,11 @@ PFX_INLINE int CountBits(ByteMask bits) {
 
 // The position of kept byte number `n`, counted from 0, of bytes whose
 // carriage returns are `returns`; there are more than `n`.
-template <bool kCountInstruction>
 PFX_INLINE int NthKept(ByteMask returns, int n) {
   // Each return at or before the guess moves it on by one.
   int at = n;
   for (;;) {
-    const int skipped = CountBits<kCountInstruction>(returns & Below(at + 1));
+    const int skipped = CountBits(returns & Below(at + 1));
     if (n + skipped == at) {
       return at;
     }
@@ -144,13 +135,10 @@ PFX_INLINE bool MayEndKeyword(const unsigned char* lowest,
 }
 
 // The loop, for masks found through `setup`; see SkipFunction.
-template <bool kCountInstruction, typename MaskSetup>
+template <typename MaskSetup>
 PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
                                     const unsigned char* p,
                                     const unsigned char* end) {
-  const auto count_bits = [](ByteMask mask) {
-    return CountBits<kCountInstruction>(mask);
-  };
   const unsigned char* const lowest = p;
   const unsigned char* start = p;  // the piece going on
   std::size_t stored = 0;          // its bytes, carriage returns not counted
@@ -168,9 +156,9 @@ PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : 64;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
       const ByteMask returns_before = returns & Below(first_feed);
-      const int kept_before = first_feed - count_bits(returns_before);
+      const int kept_before = first_feed - CountBits(returns_before);
       if (stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
-        ends |= ByteMask{1} << NthKept<kCountInstruction>(
+        ends |= ByteMask{1} << NthKept(
                     returns, static_cast<int>(kPieceLength - stored) - 1);
       }
     }
@@ -203,19 +191,19 @@ PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
           ends_before != 0 ? p + 63 - __builtin_clzll(ends_before) + 1 : start;
       if (MayEndKeyword(lowest, piece_start, p + bit)) {
         return {piece_start,
-                count + static_cast<std::size_t>(count_bits(ends_before))};
+                count + static_cast<std::size_t>(CountBits(ends_before))};
       }
     }
     if (ends == 0) {
-      stored += static_cast<std::size_t>(kMaskedBytes - count_bits(returns));
+      stored += static_cast<std::size_t>(kMaskedBytes - CountBits(returns));
       cut = (comment >> 63) != 0;
       continue;
     }
-    count += static_cast<std::size_t>(count_bits(ends));
+    count += static_cast<std::size_t>(CountBits(ends));
     const int last_end = 63 - __builtin_clzll(ends);
     start = p + last_end + 1;
     stored = static_cast<std::size_t>(
-        63 - last_end - count_bits(returns & ~Below(last_end + 1)));
+        63 - last_end - CountBits(returns & ~Below(last_end + 1)));
     cut = last_end < 63 && (comment >> 63) != 0;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
@@ -280,97 +268,18 @@ PFX_INLINE ByteMasks MaskBytes(const Sse2Setup& setup,
   return masks;
 }
 
-// A set of bytes below 0x80, no two sharing their low four bits, as a
-// table that a byte shuffle looks each byte up in: an entry holds the one
-// byte of the set with those low bits, or 0x80, which no such byte equals;
-// a byte from 0x80 up looks up 0, which it does not equal either.
-constexpr std::array<unsigned char, 16> ShuffleTable(std::string_view set) {
-  std::array<unsigned char, 16> table{};
-  for (unsigned char& entry : table) {
-    entry = 0x80;
-  }
-  for (const char c : set) {
-    table[static_cast<unsigned char>(c) & 0x0F] = static_cast<unsigned char>(c);
-  }
-  return table;
-}
-
-// Each set's bytes have low nibbles of their own and stay below 0x80, so
-// that one shuffle finds them; SkipFunctions.PassOverWholePiecesWithout-
-// AKeyword fails if they ever do not.
-const std::array<unsigned char, 16> kCutTable = ShuffleTable(kCutSet);
-const std::array<unsigned char, 16> kLetterTable = ShuffleTable(kLetterSet);
-
-struct Avx2Setup {
-  __m256i line_feed, carriage_return, to_bottom, past_z, cuts, letters;
-};
-
-PFX_AVX2 __m256i Broadcast(const std::array<unsigned char, 16>& table) {
-  return _mm256_broadcastsi128_si256(
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())));
-}
-
-PFX_AVX2 Avx2Setup SetUpAvx2() {
-  return {_mm256_set1_epi8('\n'),      _mm256_set1_epi8('\r'),
-          _mm256_set1_epi8(kToBottom), _mm256_set1_epi8(kPastZ),
-          Broadcast(kCutTable),        Broadcast(kLetterTable)};
-}
-
-// The bytes of `v` that are in the set that `table` holds.
-PFX_AVX2 __m256i InShuffleSet(__m256i v, __m256i table) {
-  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
-}
-
-PFX_AVX2 ByteMask Gather32(__m256i flags, int part) {
-  return static_cast<ByteMask>(
-             static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)))
-         << (32 * part);
-}
-
-PFX_AVX2 ByteMasks MaskBytes(const Avx2Setup& setup,
-                             const unsigned char* bytes) {
-  ByteMasks masks{};
-#pragma GCC unroll 2
-  for (int part = 0; part < kMaskedBytes / 32; ++part) {
-    const __m256i v =
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
-    masks.line_feed |= Gather32(_mm256_cmpeq_epi8(v, setup.line_feed), part);
-    masks.carriage_return |=
-        Gather32(_mm256_cmpeq_epi8(v, setup.carriage_return), part);
-    masks.cut |= Gather32(InShuffleSet(v, setup.cuts), part);
-    masks.capital |= Gather32(
-        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
-        part);
-    masks.last_letter |= Gather32(InShuffleSet(v, setup.letters), part);
-  }
-  return masks;
-}
-
 SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
-  return SkipBlocks<false>(SetUpSse2(), p, end);
+  return SkipBlocks(SetUpSse2(), p, end);
 }
 
-// Flattened: the loop, and the AVX2 routines it calls, are all built into
-// this one function, which has the instructions that they need.
-PFX_AVX2 __attribute__((flatten)) SkippedPieces SkipPiecesAvx2(
-    const unsigned char* p, const unsigned char* end) {
-  return SkipBlocks<true>(SetUpAvx2(), p, end);
-}
-
-#undef PFX_AVX2
 #undef PFX_INLINE
 
 }  // namespace
 
 const SkipFunction* SkipFunctions(std::size_t* count) {
-  static constexpr SkipFunction kAll[] = {SkipPiecesAvx2, SkipPiecesSse2,
-                                          SkipPiecesByBytes};
-  static const bool has_avx2 =
-      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-  const std::size_t first = has_avx2 ? 0 : 1;
-  *count = std::size(kAll) - first;
-  return kAll + first;
+  static constexpr SkipFunction kAll[] = {SkipPiecesSse2, SkipPiecesByBytes};
+  *count = std::size(kAll);
+  return kAll;
 }
 
 }  // namespace pfx

@@ -1,6 +1,5 @@
 #include "input/prefix_reader.h"
 
-#include <cstdint>
 #include <cstring>
 
 #include "diagnostics/diagnostics.h"
@@ -86,27 +85,15 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
 }
 
 // The keywords as the matcher looks for them: each distinct keyword once,
-// the rows that have it, its first four bytes as one word, and for each
-// byte the keywords that start with it, as bit sets. The line is passed
-// over once; only where a keyword's first letter stands is it compared,
-// its first four bytes as one word.
-const std::size_t kHeadSize = 4;
-static_assert(kShortestKeyword >= kHeadSize,
-              "every keyword has a head of four bytes");
-
-std::uint32_t Head(const char* bytes) {
-  std::uint32_t head;
-  std::memcpy(&head, bytes, sizeof head);
-  return head;
-}
-
+// the rows that have it, and for each byte the keywords that start with
+// it, as bit sets. The line is passed over once; only where a keyword's
+// first letter stands is it compared.
 struct Matcher {
   std::size_t count;  // distinct keywords
   const char* keywords[kKeywordCount];
   std::size_t lengths[kKeywordCount];
-  std::uint32_t heads[kKeywordCount];  // in the processor's byte order
-  unsigned rows[kKeywordCount];        // bit r: row r has it
-  unsigned char starting[256];         // bit k: keyword k starts so
+  unsigned rows[kKeywordCount];  // bit r: row r has it
+  unsigned char starting[256];   // bit k: keyword k starts so
 };
 
 Matcher MakeMatcher() {
@@ -122,7 +109,6 @@ Matcher MakeMatcher() {
       ++matcher.count;
       matcher.keywords[k] = kKeywords[row];
       matcher.lengths[k] = std::strlen(kKeywords[row]);
-      matcher.heads[k] = Head(kKeywords[row]);
     }
     matcher.rows[k] |= 1u << row;
     matcher.starting[static_cast<unsigned char>(kKeywords[row][0])] |=
@@ -132,23 +118,6 @@ Matcher MakeMatcher() {
 }
 
 const Matcher kMatcher = MakeMatcher();
-
-// True when keyword `k` stands at `text`, whose first kHeadSize bytes are
-// `head` and which has `room` bytes.
-bool KeywordAt(std::size_t k, std::uint32_t head, const char* text,
-               std::size_t room) {
-  const std::size_t length = kMatcher.lengths[k];
-  if (room < length || head != kMatcher.heads[k]) {
-    return false;
-  }
-  const char* keyword = kMatcher.keywords[k];
-  for (std::size_t i = kHeadSize; i < length; ++i) {
-    if (text[i] != keyword[i]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -163,10 +132,10 @@ void ParseLine(const char* line, std::size_t size) {
     if (candidates == 0) {
       continue;
     }
-    const std::uint32_t head = Head(line + i);
     for (std::size_t k = 0; k < kMatcher.count; ++k) {
-      if ((candidates & (1u << k)) == 0 ||
-          !KeywordAt(k, head, line + i, size - i)) {
+      if ((candidates & (1u << k)) == 0 || kMatcher.lengths[k] > size - i ||
+          std::memcmp(line + i, kMatcher.keywords[k], kMatcher.lengths[k]) !=
+              0) {
         continue;
       }
       const unsigned fresh = kMatcher.rows[k] & ~found_rows;

@@ -12,10 +12,10 @@ namespace pfx {
 
 namespace {
 
-// The new output is written under the first free name from CALLSCRN.T00 to
-// CALLSCRN.T99 beside the file it replaces: names that DOS and FAT disks
-// without long names can hold.
-constexpr const char* kTemporaryStem = "CALLSCRN.T";
+// The new output is written under the first free name of the output's own
+// name with a T and two digits for its extension's last letters, from
+// CALLSCRN.T00 to CALLSCRN.T99, beside the file it replaces: names that
+// DOS and FAT disks without long names can hold.
 constexpr int kTemporaryCount = 100;
 
 // A path, always terminated; a longer one is refused, never cut.
@@ -163,15 +163,24 @@ void RemovePendingFromHandler() {
 
 // Creates the temporary file beside `target` under the first free name of
 // the pattern and records it for the cleanup.
-Handle CreateTemporary(const char* target, unsigned permissions) {
+Handle CreateTemporary(const char* target, const char* output,
+                       unsigned permissions) {
   const std::size_t directory = DirectoryLength(target);
+  const char* dot = std::strrchr(output, '.');
+  if (dot == nullptr) {
+    return kNoHandle;
+  }
+  const std::size_t stem = static_cast<std::size_t>(dot - output) + 1;
   for (int number = 0; number < kTemporaryCount; ++number) {
-    const char leaf[] = {static_cast<char>('0' + number / 10),
+    const char leaf[] = {'T', static_cast<char>('0' + number / 10),
                          static_cast<char>('0' + number % 10), '\0'};
     Path name;
     std::memcpy(name.data(), target, directory);
-    if (!CopyPath(name, directory, kTemporaryStem) ||
-        !CopyPath(name, directory + std::strlen(kTemporaryStem), leaf)) {
+    if (directory + stem >= name.size()) {
+      return kNoHandle;
+    }
+    std::memcpy(name.data() + directory, output, stem);
+    if (!CopyPath(name, directory + stem, leaf)) {
       return kNoHandle;
     }
     bool taken = false;
@@ -231,7 +240,7 @@ Handle CreateOutput(const char* name, bool replace) {
     return kNoHandle;
   }
   const Handle handle = CreateTemporary(
-      g_output.target.data(), NewFilePermissions(g_output.target.data()));
+      g_output.target.data(), name, NewFilePermissions(g_output.target.data()));
   if (handle == kNoHandle) {
     return kNoHandle;
   }

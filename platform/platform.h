@@ -1,8 +1,12 @@
 // Everything the program needs from the system it runs on: the standard
 // streams, the two files in the current directory, the local date and time,
-// and ending the process. Each system implements this in a file of its own
-// (platform_posix.cpp, platform_windows.cpp, platform_dos.cpp); nothing
-// else in the program knows which system it is on.
+// and starting and ending the run. DOS implements all of it in
+// platform_dos.cpp, over Open Watcom's C library. POSIX and Windows share
+// most of it in hosted_files.cpp (names found ignoring case, the temporary
+// file and the rename, starting and ending the run), over the few calls
+// of hosted.h in which they differ, which platform_posix.cpp and
+// platform_windows.cpp implement. Nothing else in the program knows which
+// system it is on.
 #pragma once
 
 #include <cstddef>

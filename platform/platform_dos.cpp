@@ -45,9 +45,15 @@ struct PendingOutput {
 
 PendingOutput g_output = {kNoHandle, {'\0'}, nullptr, false};
 int g_break_checking = 0;  // DOS's setting when the run began
-// Set from the first step that touches the old file, and as the run ends:
-// a Ctrl-C then no longer ends the run.
+// Set by HoldInterrupts: a Ctrl-C then no longer ends the run.
 volatile int g_interrupts_held = 0;
+
+// From the first step that touches the old file on, and as the run ends,
+// every step runs to its end, so that neither a missing CALLSCRN.CFG nor
+// a stray file is left: interruptions are held off for good.
+void HoldInterrupts() {
+  g_interrupts_held = 1;
+}
 
 // Gets (AL 0) or sets (AL 1, to `on`) DOS's BREAK checking.
 int BreakChecking(unsigned char function, int on) {
@@ -147,7 +153,7 @@ void RemovePending() {
 // is left, and DOS's BREAK setting is the Sysop's again. The run has
 // ended: a Ctrl-C here changes nothing.
 void EndProcess(int status) {
-  g_interrupts_held = 1;
+  HoldInterrupts();
   RemovePending();
   BreakChecking(1, g_break_checking);
   union REGS regs;
@@ -277,7 +283,7 @@ CommitResult CommitOutput(Handle handle) {
     // A Ctrl-C still ends the run while a free name is looked for; the
     // rename that moves the old file aside is the first step held.
     ok = FindFreeName(old, target, 'O');
-    g_interrupts_held = 1;
+    HoldInterrupts();
     // A failed rename is a failure of the disk, not a taken name: it
     // ends the replacement rather than trying the next name.
     ok = ok && RenameFile(target, old);
@@ -285,7 +291,7 @@ CommitResult CommitOutput(Handle handle) {
       old[0] = '\0';
     }
   }
-  g_interrupts_held = 1;
+  HoldInterrupts();
   if (ok && !RenameFile(g_output.temporary, target)) {
     if (old[0] != '\0') {
       RenameFile(old, target);

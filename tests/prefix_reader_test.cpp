@@ -185,8 +185,8 @@ TEST(KeywordMap, HasTheEightRowsInOutputOrder) {
   };
   const int capacities[] = {1, 600, 600, 600, 600, 600, 600, 1};
   for (std::size_t i = 0; i < pfx::kKeywordCount; ++i) {
-    EXPECT_EQ(pfx::KeywordMap[i].keyword, rows[i][0]);
-    EXPECT_EQ(pfx::KeywordMap[i].header, rows[i][1]);
+    EXPECT_STREQ(pfx::KeywordMap[i].keyword, rows[i][0]);
+    EXPECT_STREQ(pfx::KeywordMap[i].header, rows[i][1]);
     EXPECT_EQ(pfx::KeywordMap[i].capacity, capacities[i]);
   }
 }

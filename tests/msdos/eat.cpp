@@ -4,7 +4,7 @@
 //   EAT N
 #include <cstdint>
 
-extern "C" std::uint16_t __psp_segment;  // set by the start-up code
+extern "C" std::uint16_t g_psp_segment;  // set by the start-up code
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     kilobytes = kilobytes * 10 + static_cast<unsigned>(*digit - '0');
   }
   // Our block, and the free one after it, which holds all the rest.
-  const std::uint16_t psp = __psp_segment;
+  const std::uint16_t psp = g_psp_segment;
   const Arena ours = ArenaAt(static_cast<std::uint16_t>(psp - 1));
   const Arena next = ArenaAt(static_cast<std::uint16_t>(psp + ours.size));
   const unsigned all = ours.size + (next.owner == 0 ? next.size + 1u : 0u);

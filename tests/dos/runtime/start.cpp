@@ -7,8 +7,8 @@
 #include "tests/dos/runtime/start.h"
 
 extern "C" {
-char __command_tail[128];
-std::uint16_t __psp_segment;
+char g_command_tail[128];
+std::uint16_t g_psp_segment;
 extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 }
@@ -31,12 +31,12 @@ _start:
     xor %al, %al
     rep stosb
     mov $0x80, %si              # PSP:80h, the command tail
-    mov $__command_tail, %di
+    mov $g_command_tail, %di
     mov $128, %cx
     rep movsb
     mov %es, %ax
     mov %ax, %ds
-    mov %bx, __psp_segment
+    mov %bx, g_psp_segment
     movzwl %sp, %esp            # gcc addresses the stack through ESP
     calll DosStart
     mov $0x4cff, %ax
@@ -53,8 +53,8 @@ namespace {
 
 // Splits the command tail into words, in place.
 int SplitCommandTail(char** argv, int capacity) {
-  const int length = static_cast<std::uint8_t>(__command_tail[0]);
-  char* text = __command_tail + 1;
+  const int length = static_cast<std::uint8_t>(g_command_tail[0]);
+  char* text = g_command_tail + 1;
   text[length < 126 ? length : 126] = '\0';
   int argc = 1;
   for (char* p = text; *p != '\0' && argc < capacity - 1;) {
