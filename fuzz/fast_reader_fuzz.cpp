@@ -93,8 +93,7 @@ Outcome Read(Reader reader, std::string_view bytes,
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
     std::vector<std::string>& list = outcome.values.emplace_back();
     for (int i = 0; i < entry.count; ++i) {
-      list.emplace_back(
-          pfx::ValueText(entry.values[static_cast<std::size_t>(i)]));
+      list.emplace_back(std::string_view(entry.values[i].text));
     }
   }
   return outcome;

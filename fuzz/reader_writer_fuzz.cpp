@@ -34,8 +34,7 @@ void CheckStoredValues() {
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
     Check(entry.count <= entry.capacity);
     for (int i = 0; i < entry.count; ++i) {
-      const std::string_view value =
-          pfx::ValueText(entry.values[static_cast<std::size_t>(i)]);
+      const std::string_view value = std::string_view(entry.values[i].text);
       const std::string_view text = !value.empty() && value.back() == '\n'
                                         ? value.substr(0, value.size() - 1)
                                         : value;
@@ -50,7 +49,8 @@ void CheckStoredValues() {
   Check(toll.count == local.count);
   for (int i = 0; i < toll.count; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    Check(pfx::ValueText(toll.values[at]) == pfx::ValueText(local.values[at]));
+    Check(std::string_view(toll.values[at].text) ==
+          std::string_view(local.values[at].text));
   }
 }
 
