@@ -57,76 +57,57 @@ const unsigned char* PassKind(const unsigned char* p,
   return p;
 }
 
-// The piece being read: where it starts, its bytes (carriage returns not
-// counted), and the capitals that its content ends with.
-struct OpenPiece {
-  const unsigned char* start;
-  std::size_t stored;
-  std::size_t capitals;
-  const unsigned char* kinds;
-};
-
-void StartPiece(OpenPiece& piece, const unsigned char* at) {
-  piece.start = at;
-  piece.stored = 0;
-  piece.capitals = 0;
-  piece.kinds = kContentKinds.of;
-}
-
 }  // namespace
 
 SkippedPieces SkipPiecesByBytes(const unsigned char* p,
                                 const unsigned char* end) {
-  SkippedPieces skipped = {p, 0};
-  OpenPiece piece;
-  StartPiece(piece, p);
+  SkippedPieces skipped = {p, 0};  // `resume` is the piece being read
+  std::size_t stored = 0;          // its bytes, carriage returns not counted
+  std::size_t capitals = 0;        // the capitals that its content ends with
+  const unsigned char* kinds = kContentKinds.of;
   while (p < end) {
-    unsigned kind = piece.kinds[*p];
+    unsigned kind = kinds[*p];
+    bool ended;
     if (kind == kCounted || kind == kCapital) {
       // A run of one kind, up to the piece's last byte.
       const std::size_t at_hand = static_cast<std::size_t>(end - p);
-      const std::size_t left = kPieceLength - piece.stored;
+      const std::size_t left = kPieceLength - stored;
       const unsigned char* const from = p;
-      p = PassKind(p + 1, p + (at_hand < left ? at_hand : left), piece.kinds,
-                   kind);
+      p = PassKind(p + 1, p + (at_hand < left ? at_hand : left), kinds, kind);
       const std::size_t run = static_cast<std::size_t>(p - from);
-      piece.stored += run;
+      stored += run;
       if (kind == kCounted) {
-        piece.capitals = 0;
-      } else if ((piece.capitals += run) >= kShortestKeyword) {
-        skipped.resume = piece.start;
+        capitals = 0;
+      } else if ((capitals += run) >= kShortestKeyword) {
         return skipped;
       }
-      if (piece.stored == kPieceLength) {
-        ++skipped.count;
-        StartPiece(piece, p);
+      ended = stored == kPieceLength;
+    } else {
+      if (kind == kReturn) {
+        // Dropped, joining what stands around it; as a rule a line feed
+        // follows it, and both are taken at once.
+        ++p;
+        if (p == end || *p != '\n') {
+          continue;
+        }
+        kind = kLineFeed;
       }
-      continue;
-    }
-    if (kind == kReturn) {
-      // Dropped, joining what stands around it; as a rule a line feed
-      // follows it, and both are taken at once.
       ++p;
-      if (p == end || *p != '\n') {
-        continue;
+      ++stored;
+      ended = kind == kLineFeed || stored == kPieceLength;
+      if (kind == kCut) {
+        capitals = 0;  // the rest of the piece is comment
+        kinds = kCommentKinds.of;
       }
-      kind = kLineFeed;
     }
-    ++p;
-    ++piece.stored;
-    if (kind == kLineFeed) {
+    if (ended) {
       ++skipped.count;
-      StartPiece(piece, p);
-      continue;
-    }
-    piece.capitals = 0;  // a cut: the rest of the piece is comment
-    piece.kinds = kCommentKinds.of;
-    if (piece.stored == kPieceLength) {
-      ++skipped.count;
-      StartPiece(piece, p);
+      skipped.resume = p;
+      stored = 0;
+      capitals = 0;
+      kinds = kContentKinds.of;
     }
   }
-  skipped.resume = piece.start;
   return skipped;
 }
 
