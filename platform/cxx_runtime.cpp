@@ -1,10 +1,10 @@
-// The little of the C++ runtime that the shipped programs need, over the C
-// library's malloc, free and abort (the DOS runtime supplies its own): the
-// operators new and delete, and what libstdc++'s headers call where they
-// would throw. With these, no program needs the C++ runtime at all. Only
-// new (std::nothrow) is meant to be reached, and comes back empty-handed
-// when memory runs out; the rest are reached only through a fault of the
-// program, which then ends at once.
+// The little of the C++ runtime that the hosted programs could need, over
+// the C library's malloc, free and abort: the operators new and delete, and
+// what libstdc++'s headers call where they would throw. With these, no
+// hosted program needs the C++ runtime at all; the program itself
+// allocates with malloc, so none of these is meant to be reached but
+// through a fault of the program, which then ends at once. The DOS program
+// needs none of it: Open Watcom's C library is all it links.
 #include <cstddef>
 #include <cstdlib>
 #include <new>

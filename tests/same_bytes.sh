@@ -62,6 +62,14 @@ awk 'BEGIN {
 new_case empty-lines
 awk 'BEGIN { for (n = 0; n < 200 * 1024; n += 2) printf "\r\n" }' \
   >"$cases/empty-lines/PREFIXES.TXT"
+# Line numbers past 32,767 and 65,535, which a 16-bit count cannot hold.
+new_case late-line-numbers
+awk 'BEGIN {
+  for (n = 1; n < 40000; n++) printf "\r\n"
+  printf "BADNUM 555-1234\r\n"
+  for (n = 40001; n < 70000; n++) printf "\r\n"
+  printf "BADPFX 9-7-6\r\n"
+}' >"$cases/late-line-numbers/PREFIXES.TXT"
 new_case one-too-many
 cp "$cases/every-list-full/PREFIXES.TXT" "$cases/one-too-many/"
 printf 'BADNUM 5551234\r\n' >>"$cases/one-too-many/PREFIXES.TXT"
