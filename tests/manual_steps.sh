@@ -33,7 +33,7 @@ case $system in
   dos)
     if ! command -v dosbox >/dev/null; then
       echo "SKIPPED: dosbox is not installed"
-      exit 0
+      exit 77
     fi
     # DOSBox's C: is the directory where the package was unzipped.
     (cd "$scratch/unzipped" &&

@@ -189,11 +189,26 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     WriteFile(appearing_path, *options.appears);
   }
 
+  const bool other_user =
+      options.as_other_user && geteuid() == 0 && !UnderEmulator();
+  std::string program = ProgramPath();
+  if (other_user) {
+    // The other user runs a copy that it can reach, wherever the build is:
+    // root's own home, say, is closed to every other user.
+    const fs::path copy = io.path / fs::path(program).filename();
+    fs::copy_file(program, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    fs::permissions(io.path, fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add);
+    program = copy.string();
+  }
   std::vector<std::string> command;
   if (!EmulatorName().empty()) {
     command.push_back(std::getenv("PFXSHIFT_EMULATOR"));
   }
-  command.push_back(ProgramPath());
+  command.push_back(program);
   command.insert(command.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& word : command) {
@@ -216,8 +231,6 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
     }
     terminal_name = ptsname(terminal);
   }
-  const bool other_user =
-      options.as_other_user && geteuid() == 0 && !UnderEmulator();
   if (other_user && chown(dir.c_str(), kOtherUser, kOtherUser) != 0) {
     throw std::runtime_error("chown failed");
   }

@@ -13,7 +13,7 @@ case $runner in
   */dosbox-run)
     if ! command -v dosbox >/dev/null; then
       echo "SKIPPED: dosbox is not installed"
-      exit 0
+      exit 77
     fi
     ;;
 esac

@@ -17,7 +17,7 @@ skipped=0
 for tool in mkfs.fat mcopy mattrib mdir mtype dosbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (packages dosfstools, mtools, dosbox)"
-    exit 0
+    exit 77
   fi
 done
 
