@@ -104,6 +104,24 @@ else
   (cd "$root" && sh "$scratch/steps.emulated" </dev/null >/dev/null 2>&1)
 fi
 mask "$scratch/pfxtry/CALLSCRN.CFG" | cmp - "$source/tests/data/example.CFG"
+# The README's own lines for the tarball, as they stand, from a directory
+# where the tarball of this build is build-program/'s.
+mkdir -p "$scratch/readme/build-program"
+cp "$tarball" "$scratch/readme/build-program/"
+awk '/^tar -xzf build-program\// { on = 1 } on && /^```/ { exit } on' \
+  "$source/README.md" | sed "s/amd64/$arch/g" >"$scratch/readme-steps"
+grep -q "bin/pfxshift" "$scratch/readme-steps"
+(cd "$scratch/readme" && PFXSHIFT_EMULATOR=${PFXSHIFT_EMULATOR:-} \
+  MANPAGER=cat sh -c '
+    while read -r line; do
+      case $line in
+        */bin/pfxshift) ${PFXSHIFT_EMULATOR:+"$PFXSHIFT_EMULATOR"} $line \
+          </dev/null >program.out 2>program.err ;;
+        *) eval "$line" >>steps.out ;;
+      esac
+    done' <"$scratch/readme-steps")
+grep -q "PFXSHIFT.EXE - Version" "$scratch/readme/program.err"
+tr -s ' ' <"$scratch/readme/steps.out" | grep -q 'turn a CBV prefix file'
 mkdir "$scratch/tgzroot"
 mv "$root" "$scratch/tgzroot/usr"
 test -f "$scratch/tgzroot/usr/share/man/man1/pfxshift.1.gz"

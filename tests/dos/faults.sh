@@ -6,17 +6,14 @@
 # own FAT driver (DOSBox's) stands between the program and the disk.
 #   faults.sh PFXSHIFT.EXE
 set -u
+. "$(dirname "$0")/common.sh"
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-scratch=$(mktemp -d)
-trap 'chattr -i "$scratch/locked" 2>/dev/null; rm -rf "$scratch"' EXIT
-failures=0
-passed=0
 skipped=0
+trap 'chattr -i "$scratch/locked" 2>/dev/null; rm -rf "$scratch"' EXIT
 
-for tool in mkfs.fat mcopy mattrib mdir mtype dosbox; do
+for tool in mkfs.fat mcopy mattrib mdir mtype; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (packages dosfstools, mtools, dosbox)"
+    echo "SKIPPED: $tool is not installed (packages dosfstools, mtools)"
     exit 77
   fi
 done
@@ -37,13 +34,7 @@ check() {
   [ "$2" = 1 ] || { echo "$1: status $2, not 1"; ok=0; }
   [ "$3" = "$5" ] || { echo "$1: the disk holds '$3', not '$5'"; ok=0; }
   cmp -s "$4" "$scratch/CALLSCRN.CFG" || { echo "$1: the old CALLSCRN.CFG changed"; ok=0; }
-  if [ $ok = 1 ]; then
-    echo "PASSED: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
+  verdict "$1" "$ok"
 }
 
 # on_image NAME SETUP: a 360 KB floppy with the input and an old file,
