@@ -1,8 +1,10 @@
 #!/bin/sh
-# The manual's first steps, typed as written: the package is unzipped, the
-# lines with which the manual tries the example are run in that directory
-# (under DOSBox's shell, or Wine's cmd), and the CALLSCRN.CFG they make
-# must be the one that the Linux build makes of the example.
+# The manual's steps, typed as written: the package is unzipped, the lines
+# with which the manual tries the example are run in that directory (under
+# DOSBox's shell, or Wine's cmd), and the CALLSCRN.CFG they make must be
+# the one that the Linux build makes of the example; then the manual's
+# batch lines for an unattended run, with their Y.TXT, must replace an
+# existing CALLSCRN.CFG there without a question.
 #   manual_steps.sh dos|windows ZIP MANUAL_NAME SOURCE_DIR
 # For dos, PFXSHIFT_DOS_LAUNCHER names LAUNCH.EXE (dosbox-run needs it);
 # for windows, PFXSHIFT_EMULATOR names wine, and WINEPREFIX its prefix.
@@ -29,24 +31,37 @@ echo "the manual's steps:"
 cat "$scratch/steps"
 sed 's/$/\r/' "$scratch/steps" >"$scratch/unzipped/TRY.BAT"
 
+# run_steps BATCH: runs BATCH.BAT of the unzipped package's directory as
+# the manual says, under DOSBox's shell or Wine's cmd.
+run_steps() {
+  case $system in
+    dos)
+      # DOSBox's C: is the directory where the package was unzipped.
+      (cd "$scratch/unzipped" &&
+        "$source/tests/dos/dosbox-run" "$1.BAT" </dev/null >/dev/null 2>&1)
+      ;;
+    windows)
+      (cd "$scratch/unzipped" &&
+        "$PFXSHIFT_EMULATOR" cmd /c "$1.BAT" </dev/null >/dev/null 2>&1)
+      ;;
+  esac
+}
+
 case $system in
   dos)
     if ! command -v dosbox >/dev/null; then
       echo "SKIPPED: dosbox is not installed"
       exit 77
     fi
-    # DOSBox's C: is the directory where the package was unzipped.
-    (cd "$scratch/unzipped" &&
-      "$source/tests/dos/dosbox-run" TRY.BAT </dev/null >/dev/null 2>&1)
-    made=$scratch/unzipped/PFXTRY/CALLSCRN.CFG
+    trial=$scratch/unzipped/PFXTRY
     ;;
   windows)
-    made=$WINEPREFIX/drive_c/PFXTRY/CALLSCRN.CFG
-    rm -rf "$WINEPREFIX/drive_c/PFXTRY"
-    (cd "$scratch/unzipped" &&
-      "$PFXSHIFT_EMULATOR" cmd /c TRY.BAT </dev/null >/dev/null 2>&1)
+    trial=$WINEPREFIX/drive_c/PFXTRY
+    rm -rf "$trial"
     ;;
 esac
+run_steps TRY
+made=$trial/CALLSCRN.CFG
 status=0
 if [ -f "$made" ]; then
   sed -f "$source/tests/mask_time_stamp.sed" "$made" |
@@ -55,6 +70,32 @@ else
   echo "the steps made no C:\\PFXTRY\\CALLSCRN.CFG"
   status=1
 fi
-[ "$system" = windows ] && rm -rf "$WINEPREFIX/drive_c/PFXTRY"
 [ $status = 0 ] && echo "the steps made the example's CALLSCRN.CFG"
+
+# The unattended run, in the same directory: the manual's batch lines as
+# they stand, with its Y.TXT, must replace an existing CALLSCRN.CFG
+# without a question.
+tr -d '\r' <"$scratch/unzipped/$manual" |
+  awk '/^ *PFXSHIFT < Y.TXT$/ { on = 1 } on { sub(/^ */, ""); print } on && /^:END$/ { exit }' \
+    >"$scratch/batch"
+if ! grep -q '^:END$' "$scratch/batch"; then
+  echo "the manual gives no batch lines for an unattended run"
+  status=1
+elif [ -d "$trial" ]; then
+  echo "the manual's batch lines:"
+  cat "$scratch/batch"
+  printf 'OLD CONFIGURATION\r\n' >"$made"
+  printf 'y\r\n' >"$trial/Y.TXT"
+  { echo "C:"; echo "CD \\PFXTRY"; cat "$scratch/batch"; } |
+    sed 's/$/\r/' >"$scratch/unzipped/UNATTEND.BAT"
+  run_steps UNATTEND
+  if sed -f "$source/tests/mask_time_stamp.sed" "$made" |
+    cmp -s - "$source/tests/data/example.CFG"; then
+    echo "the batch lines replaced CALLSCRN.CFG without a question"
+  else
+    echo "the batch lines left CALLSCRN.CFG as it was"
+    status=1
+  fi
+fi
+[ "$system" = windows ] && rm -rf "$trial"
 exit $status
