@@ -49,6 +49,9 @@ printf '%s\n' 'PFXSHIFT.EXE - Version 1.00' \
   'Illegal dash character found and removed in line 4!' \
   >"$scratch/quiet.lines"
 not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.'
+# Standard error, byte for byte, of a run that says so.
+printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 4!\r\n%s\r\n' \
+  "$not_durable" >"$scratch/not_durable.err"
 
 # Every signal that ends a run and may come from outside: each must be
 # handled as SIGTERM is.
@@ -149,6 +152,8 @@ check() {
   said_not_durable=no
   if tr -d '\r' <"$base.err" | grep -q -x -F "$not_durable"; then
     said_not_durable=yes
+    cmp -s "$base.err" "$scratch/not_durable.err" ||
+      problems="$problems; the sync message's bytes differ"
   fi
   if [ "$answer" = n ]; then
     [ "$config" = old ] || problems="$problems; CALLSCRN.CFG is $config"
