@@ -49,17 +49,28 @@ void OpenForWriteOrDie(TextOutput& output, const char* name, bool replace) {
 
 void CommitOutputOrDie(TextOutput& output, bool written, const char* name) {
   const bool complete = FlushText(output) && written;
-  if (!complete) {
-    DiscardOutput(output.handle);
-  }
   const CommitResult placed =
-      complete ? CommitOutput(output.handle) : kCommitFailed;
+      complete ? CommitOutput(output.handle) : DiscardOutput(output.handle);
   output.handle = kNoHandle;
-  if (placed == kCommitFailed) {
-    FileErrorAndDie("Write", name);
-  }
-  if (placed == kCommitUndurable) {
-    ErrorAndDie(kNotDurable, name);
+  switch (placed.outcome) {
+    case kCommitFailed:
+      if (placed.left != nullptr) {
+        ErrorAndDie(kTemporaryLeft, name, placed.left);
+      }
+      FileErrorAndDie("Write", name);
+      break;
+    case kCommitOldSetAside:
+      ErrorAndDie(kOldSetAside, name, placed.set_aside, placed.left);
+      break;
+    case kCommitUndurable:
+    case kCommitDone:
+      if (placed.left != nullptr) {
+        ErrorAndDie(kNameLeft, placed.left, name);
+      }
+      if (placed.outcome == kCommitUndurable) {
+        ErrorAndDie(kNotDurable, name);
+      }
+      break;
   }
 }
 

@@ -27,8 +27,11 @@ void OpenForWriteOrDie(TextOutput& output, const char* name, bool replace);
 
 // Puts the finished output in place (CommitOutput). When `written` is
 // false or any of this fails, the old file stays as it was and the run
-// ends with "Write failed on file: <name>"; when the new file is in place
-// but not sure to be on the disk, with kNotDurable.
+// ends with "Write failed on file: <name>", or with kTemporaryLeft when the
+// unfinished file could not be removed, or on DOS with kOldSetAside when
+// the old file could not be put back; when the new file is in place but a
+// name could not be removed, with kNameLeft; when it is in place but not
+// sure to be on the disk, with kNotDurable.
 void CommitOutputOrDie(TextOutput& output, bool written, const char* name);
 
 }  // namespace pfx

@@ -17,6 +17,11 @@ const char kAnswerNotRead[] =
 const char kNotDurable[] =
     "Sync failed on file: %s; the new file is in place but may not survive "
     "a crash.\n";
+const char kTemporaryLeft[] =
+    "Write failed on file: %s; the unfinished %s could not be removed.\n";
+const char kNameLeft[] = "Remove failed on file: %s; the new %s is in place.\n";
+const char kOldSetAside[] =
+    "Write failed on file: %s; the old file is %s, the new one %s.\n";
 
 namespace {
 

@@ -37,19 +37,23 @@ bool WriteConsole(Handle stream, const char* text) {
 int ReadAnswer(Handle stream) {
   // Read with room for a whole line: a DOS console hands out a typed line
   // only to a read that can take it with its CR LF, and a read of one byte
-  // at a time may wait there for good. What follows the line is not used.
+  // at a time may wait there for good. The answer is one such line at
+  // most, so that a stream without line ends, as /dev/zero, cannot hold
+  // the run up; what follows it is not used.
   char line[kConsoleLine];
+  std::size_t used = 0;
   int first = kNoAnswer;
-  for (;;) {
-    const long got = ReadSome(stream, line, sizeof line);
+  while (used < sizeof line) {
+    const long got = ReadSome(stream, line + used, sizeof line - used);
     if (got < 0) {
       return kAnswerUnreadable;
     }
     if (got == 0) {
-      return first;
+      break;
     }
-    for (long i = 0; i < got; ++i) {
-      const char c = line[i];
+    const std::size_t end = used + static_cast<std::size_t>(got);
+    for (; used < end; ++used) {
+      const char c = line[used];
       if (c == kCtrlZ || c == '\n') {
         return first;
       }
@@ -58,6 +62,7 @@ int ReadAnswer(Handle stream) {
       }
     }
   }
+  return first;
 }
 
 }  // namespace pfx

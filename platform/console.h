@@ -15,10 +15,11 @@ bool WriteConsole(Handle stream, const char* text);
 const int kNoAnswer = -1;
 const int kAnswerUnreadable = -2;
 
-// Reads one line of any length from `stream` and returns its first
-// character: kNoAnswer for an empty line or the end of the input,
-// kAnswerUnreadable when reading failed. Carriage returns are dropped and
-// a Ctrl-Z byte ends the input.
+// Reads one line from `stream`, of at most the 128 bytes that a console
+// line holds, and returns its first character: kNoAnswer for an empty line
+// or the end of the input, kAnswerUnreadable when reading failed. The line
+// ends at a line feed, a Ctrl-Z, the end of the input or the end of its
+// room; carriage returns are dropped.
 int ReadAnswer(Handle stream);
 
 }  // namespace pfx

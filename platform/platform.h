@@ -1,12 +1,10 @@
 // Everything the program needs from the system it runs on: the standard
 // streams, the two files in the current directory, the local date and time,
-// and starting and ending the run. DOS implements all of it in
-// platform_dos.cpp, over Open Watcom's C library. POSIX and Windows share
-// most of it in hosted_files.cpp (names found ignoring case, the temporary
-// file and the rename, starting and ending the run), over the few calls
-// of hosted.h in which they differ, which platform_posix.cpp and
-// platform_windows.cpp implement. Nothing else in the program knows which
-// system it is on.
+// and starting and ending the run. Each system implements all of it in a
+// file of its own: platform_posix.cpp (Linux), platform_windows.cpp and
+// platform_dos.cpp (MS-DOS and FreeDOS, over Open Watcom's C library),
+// sharing only the system-free helpers of names.h. Nothing else in the
+// program knows which system it is on.
 #pragma once
 
 #include <cstddef>
@@ -58,35 +56,51 @@ bool CloseInput(Handle handle);
 
 // True if anything at all may be found under the output's `name`: a file,
 // a directory, a link. Only a sure "no such file" counts as absent; a
-// failure to look is taken as an existing file, to be asked about. Nothing
-// there is opened.
+// failure to look is taken as an existing file, to be asked about. What
+// is found is the file asked about: CreateOutput and CommitOutput replace
+// that file or nothing. Only a regular file is opened, never a device or
+// a FIFO.
 bool OutputExists(const char* name);
 
 // Creates a new temporary file beside the file that `name` stands for, in
-// which the new output is written while the old one stays untouched.
-// `replace` says that the Sysop agreed to replace what stood at `name`;
-// without it nothing is ever replaced, and a file that appears at `name`
-// before the output is in place makes CommitOutput fail. kNoHandle when it
-// cannot, and for anything but a regular file that the running user may
-// write: a directory, a device, a FIFO, a read-only file, a link that the
-// system would not follow, or one that cannot be looked at.
+// which the new output is written while the old one stays untouched. It is
+// born readable and writable by the running user alone. `replace` says
+// that the Sysop agreed to replace what OutputExists found at `name`;
+// without it nothing is ever replaced. kNoHandle when it cannot, and for
+// anything but a regular file that the running user may write: a
+// directory, a device, a FIFO, a read-only file, a link that the system
+// would not follow, or one that cannot be looked at.
 Handle CreateOutput(const char* name, bool replace);
 
-enum CommitResult {
-  kCommitFailed,     // the old file is as it was, nothing is left
-  kCommitDone,       // the new file is in place and on the disk
-  kCommitUndurable,  // the new file is in place, but may not survive a crash
+enum CommitOutcome {
+  kCommitFailed,       // the old file is as it was
+  kCommitDone,         // the new file is in place and on the disk
+  kCommitUndurable,    // the new file is in place, but may not survive a crash
+  kCommitOldSetAside,  // no file has the name: the old one is `set_aside`,
+                       // the complete new one `left` (DOS only)
 };
 
-// Puts the finished output in place: flushes it to the disk, closes it and
-// makes it the file `name` of CreateOutput in steps after which the old or
-// the new complete file always exists. On any failure removes the
-// temporary file and leaves the old file as it was. Once the old file is
-// first touched, interruptions are held off for good.
+struct CommitResult {
+  CommitOutcome outcome;
+  // A name that the run made or moved and could not remove, or nullptr:
+  // after a failure, the unfinished new file; after success, the old file
+  // or a second name of the new one.
+  const char* left;
+  // With kCommitOldSetAside, the name that holds the old file.
+  const char* set_aside;
+};
+
+// Puts the finished output in place: gives it what the old file carried,
+// flushes it to the disk, closes it and makes it the file of CreateOutput
+// in steps after which the old or the new complete file always exists,
+// replacing only the file that the Sysop was asked about. On a failure
+// removes the temporary file and leaves the old file as it was. Once the
+// old file is first touched, interruptions are held off for good.
 CommitResult CommitOutput(Handle handle);
 
-// Closes the unfinished output and removes its temporary file.
-void DiscardOutput(Handle handle);
+// Closes the unfinished output and removes its temporary file; the
+// outcome is kCommitFailed.
+CommitResult DiscardOutput(Handle handle);
 
 struct DateTime {
   int year;     // such as 1993

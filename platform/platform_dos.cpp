@@ -6,15 +6,17 @@
 //   2. the old CALLSCRN.CFG, if any, is renamed to CALLSCRN.Onn;
 //   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
 //   4. CALLSCRN.Onn is deleted.
-// A failure in step 3 renames the old file back. A Ctrl-C ends the run at
-// once until step 2 begins, the search for a free CALLSCRN.Onn included;
-// from then on the steps are finished whatever comes.
+// A failure in step 3 renames the old file back; when that fails too, the
+// old file waits as CALLSCRN.Onn and the run says so. A Ctrl-C ends the
+// run at once until step 2 begins, the search for a free CALLSCRN.Onn
+// included; from then on the steps are finished whatever comes.
 #include <dos.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <cstddef>
 
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -32,27 +34,17 @@ const unsigned kDirectory = 0x10;
 // by SIGINT elsewhere.
 const int kInterruptedStatus = 130;
 
-// A name of the steps above: the stem of the output's name and two digits.
-const std::size_t kNameSize = 16;
-const int kNameCount = 100;
-
-struct PendingOutput {
-  Handle handle;
-  char temporary[kNameSize];  // empty when there is no unfinished output
-  const char* target;
-  bool replace;  // the Sysop agreed to replace a file at `target`
-};
-
-PendingOutput g_output = {kNoHandle, {'\0'}, nullptr, false};
+PendingOutput g_output;
+const char* g_target = nullptr;
+bool g_replace = false;    // the Sysop agreed to replace a file at `g_target`
 int g_break_checking = 0;  // DOS's setting when the run began
-// Set by HoldInterrupts: a Ctrl-C then no longer ends the run.
-volatile int g_interrupts_held = 0;
+bool g_input_is_nul = false;  // standard input is the NUL device
+// While held, a Ctrl-C no longer ends the run. Holds nest, as on every
+// system; here the run needs none but the ones for good, never released.
+volatile int g_hold_depth = 0;
 
-// From the first step that touches the old file on, and as the run ends,
-// every step runs to its end, so that neither a missing CALLSCRN.CFG nor
-// a stray file is left: interruptions are held off for good.
 void HoldInterrupts() {
-  g_interrupts_held = 1;
+  ++g_hold_depth;
 }
 
 // Gets (AL 0) or sets (AL 1, to `on`) DOS's BREAK checking.
@@ -66,8 +58,8 @@ int BreakChecking(unsigned char function, int on) {
 }
 
 // An INT 21h call on a name in the data segment: `function` in AH, the
-// name at DS:DX and a second one, if any, at ES:DI. False when DOS reports
-// an error.
+// name at DS:DX and a second one, if any, at ES:DI. False when DOS
+// reports an error.
 bool NameCall(unsigned char function, const char* name, const char* second) {
   union REGS regs;
   struct SREGS segments;
@@ -85,10 +77,6 @@ bool RenameFile(const char* from, const char* to) {
   return NameCall(0x56, from, to);
 }
 
-void DeleteFile(const char* name) {
-  NameCall(0x41, name, name);
-}
-
 // The attributes of `name`, or -1 when nothing has that name.
 long Attributes(const char* name) {
   unsigned attributes = 0;
@@ -98,6 +86,14 @@ long Attributes(const char* name) {
   return static_cast<long>(attributes);
 }
 
+// False when the file is still there, which is asked of DOS afterwards:
+// MS-DOS 4.00 reports no error for a delete that a write-protected disk
+// refused.
+bool DeleteFile(const char* name) {
+  NameCall(0x41, name, name);
+  return Attributes(name) < 0;
+}
+
 // True for a file that DOS will not let the program replace: read-only,
 // a directory, a volume label.
 bool Unreplaceable(long attributes) {
@@ -105,28 +101,10 @@ bool Unreplaceable(long attributes) {
                              (kReadOnly | kDirectory | kVolumeLabel)) != 0;
 }
 
-// The output's `name` with its extension's last two letters replaced by
-// two digits: CALLSCRN.CFG and 7 in 'T' give CALLSCRN.T07. False for a
-// name that has no such extension or does not fit.
-bool NumberedName(char* into, const char* name, char letter, int number) {
-  const char* dot = strrchr(name, '.');
-  const std::size_t stem =
-      dot == nullptr ? 0 : static_cast<std::size_t>(dot - name) + 1;
-  if (dot == nullptr || stem + 4 > kNameSize) {
-    return false;
-  }
-  memcpy(into, name, stem);
-  into[stem] = letter;
-  into[stem + 1] = static_cast<char>('0' + number / 10);
-  into[stem + 2] = static_cast<char>('0' + number % 10);
-  into[stem + 3] = '\0';
-  return true;
-}
-
 // Puts in `into` the first name of the output's `name`, `letter` and two
 // digits under which nothing exists; false if all are taken.
 bool FindFreeName(char* into, const char* name, char letter) {
-  for (int number = 0; number < kNameCount; ++number) {
+  for (int number = 0; number < kNumberedNames; ++number) {
     if (!NumberedName(into, name, letter, number)) {
       return false;
     }
@@ -137,16 +115,17 @@ bool FindFreeName(char* into, const char* name, char letter) {
   return false;
 }
 
-// Closes and removes the unfinished output, if any.
+// Closes and removes the unfinished output, if any; a name that cannot be
+// removed, as on a floppy write-protected meanwhile, is kept, to be told.
 void RemovePending() {
   if (g_output.handle != kNoHandle) {
     _dos_close(g_output.handle);
   }
   g_output.handle = kNoHandle;
-  if (g_output.temporary[0] != '\0') {
-    DeleteFile(g_output.temporary);
-    g_output.temporary[0] = '\0';
+  if (g_output.temporary[0] != '\0' && !DeleteFile(g_output.temporary)) {
+    strcpy(g_output.left, g_output.temporary);
   }
+  g_output.temporary[0] = '\0';
 }
 
 // Ends the process, by any path, a Ctrl-C's included: nothing unfinished
@@ -168,7 +147,7 @@ void EndProcess(int status) {
 // here and now, so that a Ctrl-C at a console read needs no Enter to take
 // effect, unless it is held off: then DOS goes on with the call.
 void __interrupt __far OnBreak() {
-  if (g_interrupts_held == 0) {
+  if (g_hold_depth == 0) {
     EndProcess(kInterruptedStatus);
   }
 }
@@ -180,6 +159,17 @@ int __far OnCriticalError(unsigned /*device_error*/, unsigned /*error_code*/,
   return _HARDERR_FAIL;
 }
 
+// True when standard input is the NUL device (IOCTL 4400h: a device, bit
+// 7, and the NUL one, bit 2), whose reads some DOSes fill with bytes that
+// nobody wrote.
+bool InputIsNul() {
+  union REGS regs;
+  regs.x.ax = 0x4400;
+  regs.x.bx = kStandardInput;
+  intdos(&regs, &regs);
+  return regs.x.cflag == 0 && (regs.x.dx & 0x84) == 0x84;
+}
+
 }  // namespace
 
 void PrepareRun() {
@@ -187,6 +177,8 @@ void PrepareRun() {
   // library's usual 8 KB steps, so that the memory a run needs is its own
   // image and the little heap it uses (kDosMemoryNeed).
   _amblksiz = 1024;
+  ClearPending(g_output);
+  g_input_is_nul = InputIsNul();
   // DOS's handles carry bytes unchanged already; what it adds are the
   // "Abort, Retry, Fail?" question and its own end of the run on Ctrl-C,
   // both taken over here: a Ctrl-C ends the run with status 130, leaving
@@ -214,6 +206,9 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
 }
 
 long ReadSome(Handle handle, char* bytes, std::size_t count) {
+  if (handle == kStandardInput && g_input_is_nul) {
+    return 0;
+  }
   const unsigned chunk = count > 0x8000u ? 0x8000u : count;
   unsigned got = 0;
   if (_dos_read(handle, bytes, chunk, &got) != 0) {
@@ -248,9 +243,9 @@ Handle CreateOutput(const char* name, bool replace) {
   if (Unreplaceable(attributes) || (attributes >= 0 && !replace)) {
     return kNoHandle;
   }
-  g_output.target = name;
-  g_output.replace = replace;
-  for (int number = 0; number < kNameCount; ++number) {
+  g_target = name;
+  g_replace = replace;
+  for (int number = 0; number < kNumberedNames; ++number) {
     char temporary[kNameSize];
     if (!NumberedName(temporary, name, 'T', number)) {
       break;
@@ -273,46 +268,50 @@ CommitResult CommitOutput(Handle handle) {
   bool ok = _dos_commit(handle) == 0;
   ok = _dos_close(handle) == 0 && ok;
   g_output.handle = kNoHandle;
-  const char* target = g_output.target;
-  const long attributes = Attributes(target);
+  const long attributes = Attributes(g_target);
   // A file that appeared without a yes is never moved aside; one that
   // appears later makes the rename below fail, as DOS's never replaces.
-  ok = ok && !Unreplaceable(attributes) && (attributes < 0 || g_output.replace);
+  ok = ok && !Unreplaceable(attributes) && (attributes < 0 || g_replace);
   char old[kNameSize] = {'\0'};
+  // A Ctrl-C still ends the run while a free name is looked for.
   if (ok && attributes >= 0) {
-    // A Ctrl-C still ends the run while a free name is looked for; the
-    // rename that moves the old file aside is the first step held.
-    ok = FindFreeName(old, target, 'O');
-    HoldInterrupts();
-    // A failed rename is a failure of the disk, not a taken name: it
-    // ends the replacement rather than trying the next name.
-    ok = ok && RenameFile(target, old);
-    if (!ok) {
-      old[0] = '\0';
-    }
+    ok = FindFreeName(old, g_target, 'O');
   }
+  // The first rename is the first step held, for good. A failed rename is
+  // a failure of the disk, not a taken name: it ends the replacement
+  // rather than trying the next name.
   HoldInterrupts();
-  if (ok && !RenameFile(g_output.temporary, target)) {
-    if (old[0] != '\0') {
-      RenameFile(old, target);
-    }
+  if (ok && old[0] != '\0' && !RenameFile(g_target, old)) {
+    old[0] = '\0';
     ok = false;
+  }
+  if (ok && !RenameFile(g_output.temporary, g_target)) {
+    ok = false;
+    if (old[0] != '\0' && !RenameFile(old, g_target)) {
+      // Neither file has the name now: both stay where they are, each
+      // complete, and the Sysop is told which is which.
+      strcpy(g_output.set_aside, old);
+      strcpy(g_output.left, g_output.temporary);
+      g_output.temporary[0] = '\0';
+      return ResultOf(kCommitOldSetAside, g_output);
+    }
   }
   if (!ok) {
     RemovePending();
-    return kCommitFailed;
+    return ResultOf(kCommitFailed, g_output);
   }
   g_output.temporary[0] = '\0';
-  if (old[0] != '\0') {
-    DeleteFile(old);
+  if (old[0] != '\0' && !DeleteFile(old)) {
+    strcpy(g_output.left, old);
   }
-  return kCommitDone;
+  return ResultOf(kCommitDone, g_output);
 }
 
-void DiscardOutput(Handle handle) {
+CommitResult DiscardOutput(Handle handle) {
   _dos_close(handle);
   g_output.handle = kNoHandle;
   RemovePending();
+  return ResultOf(kCommitFailed, g_output);
 }
 
 DateTime LocalTimeNow() {

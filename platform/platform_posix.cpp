@@ -1,16 +1,23 @@
-// The platform layer on Linux and other POSIX systems.
+// The platform layer on Linux. Only the hosted builds compile it, in
+// C++20. Every step on the output goes through one handle on the
+// directory that holds it, opened once the links to it are followed, so
+// that what happens to the names on its path meanwhile changes nothing;
+// the file asked about is held open from the question on, and only that
+// file is ever replaced.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
-#include "platform/hosted.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -18,25 +25,41 @@ namespace pfx {
 namespace {
 
 // The signals that interrupt a run: every one that another process or the
-// terminal may send and whose default action ends the process, Ctrl-C, a
-// hang-up and a termination among them. The real-time signals, numbered
-// at run time, are added to these. Left out are the faults that the
-// program's own instructions raise, the file-size limit (a failed write),
-// and SIGPIPE (a failed write to a reader that has gone).
-constexpr int kInterrupts[] = {
-    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
+// terminal may send and whose default action ends the process, the faults
+// among them, since another process may send those too. The real-time
+// signals, numbered at run time, are added to these. Left out are the
+// file-size limit and SIGPIPE: the write then fails and says so.
+const int kInterrupts[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+    SIGPOLL, SIGPROF, SIGXCPU, SIGSYS,  SIGVTALRM, SIGPWR,  SIGSTKFLT,
+    SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGTRAP,
 };
 
-void (*g_cleanup)() = nullptr;
+// The size of the largest list of extended attributes, and of a value.
+const std::size_t kAttributeRoom = 65536;
+
+// The output and the file it replaces, kept where a signal handler can
+// read them.
+struct Output {
+  PendingOutput pending;
+  int directory = -1;         // holds the file replaced
+  char leaf[NAME_MAX + 1]{};  // the file's name in `directory`
+  bool looked = false;        // LookAtOutput has run
+  bool exists = true;         // something may stand at the output's name
+  bool usable = false;        // nothing stands at `leaf`, or `old` does
+  int old = -1;               // the regular file asked about, held open
+  struct stat old_status {};  // its one look: owner, group, mode
+};
+
+Output g_output;
+int g_here = -1;  // the current directory, opened once
 sigset_t g_previous_mask;
 int g_hold_depth = 0;
+
+char g_old_names[kAttributeRoom];
+char g_new_names[kAttributeRoom];
+char g_old_value[kAttributeRoom];
+char g_new_value[kAttributeRoom];
 
 // Calls `act` with each signal that interrupts a run.
 template <typename Act>
@@ -50,27 +73,215 @@ void ForEachInterrupt(Act act) {
   }
 }
 
-sigset_t InterruptSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  ForEachInterrupt(
-      [&set](int signal_number) { sigaddset(&set, signal_number); });
-  return set;
+// Holds interruptions off until the matching release, so that the cleanup
+// never sees a half-made state. Holds nest; one never released holds them
+// off for good.
+void HoldInterrupts() {
+  if (g_hold_depth++ == 0) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    ForEachInterrupt(
+        [&blocked](int signal_number) { sigaddset(&blocked, signal_number); });
+    sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
+  }
 }
 
+void ReleaseInterrupts() {
+  if (--g_hold_depth == 0) {
+    sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
+  }
+}
+
+// Removes the temporary file, if any; a name that cannot be removed is
+// kept in `left`, to be told. Held, so that an interruption never removes
+// the name a second time, when it may be another run's.
+void RemovePending() {
+  HoldInterrupts();
+  char* temporary = g_output.pending.temporary;
+  if (temporary[0] != '\0' && unlinkat(g_output.directory, temporary, 0) != 0 &&
+      errno != ENOENT) {
+    std::strcpy(g_output.pending.left, temporary);
+  }
+  temporary[0] = '\0';
+  ReleaseInterrupts();
+}
+
+// Runs with every signal blocked, so at most once: removes the temporary
+// file and ends the process by the signal that it took, so that its parent
+// sees that signal.
 extern "C" void CleanUpAndRaise(int signal_number) {
-  g_cleanup();
-  // The signal stays blocked until the handler returns; then its default
-  // action ends the process, so that its parent sees it.
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  if (g_output.pending.temporary[0] != '\0') {
+    unlinkat(g_output.directory, g_output.pending.temporary, 0);
+  }
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal_number, &fallback, nullptr);
+  sigset_t all_but_this;
+  sigfillset(&all_but_this);
+  sigdelset(&all_but_this, signal_number);
+  sigprocmask(SIG_SETMASK, &all_but_this, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = CleanUpAndRaise;
+  sigfillset(&action.sa_mask);
+  // Held while the handlers go in, so that a signal ignored when the run
+  // began, as nohup leaves a hang-up, stays ignored: its handler is taken
+  // out again before it could run.
+  HoldInterrupts();
+  ForEachInterrupt([&action](int signal_number) {
+    struct sigaction before {};
+    if (sigaction(signal_number, &action, &before) == 0 &&
+        before.sa_handler == SIG_IGN) {
+      sigaction(signal_number, &before, nullptr);
+    }
+  });
+  ReleaseInterrupts();
+}
+
+// Opens the directory `path`, relative to `at`, as a handle for the steps
+// on the names in it: for reading where the user may read it, so that it
+// can be synced, and otherwise for lookups alone.
+int OpenDirectory(int at, const char* path) {
+  const int fd = openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) {
+    return fd;
+  }
+  return openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Lists the current directory into `search`; false when it could not be
+// listed to its end.
+bool FindName(NameSearch& search) {
+  const int fd = openat(g_here, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
+  if (directory == nullptr) {
+    if (fd >= 0) {
+      close(fd);
+    }
+    return false;
+  }
+  bool listed = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) {
+      listed = errno == 0;
+      break;
+    }
+    if (!ConsiderName(search, entry->d_name)) {
+      break;
+    }
+  }
+  closedir(directory);
+  return listed;
+}
+
+// True when the link whose look is `link` may be followed as the kernel's
+// rule for protected links allows: in a sticky directory that others may
+// write, only a link of the running user's own or of the directory's
+// owner. The program follows the link itself, to rename onto its target,
+// so the kernel never gets to apply its own rule.
+bool MayFollowLink(const struct stat& link) {
+  struct stat directory;
+  if (fstat(g_output.directory, &directory) != 0) {
+    return false;
+  }
+  const bool open_to_all =
+      (directory.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+  return !open_to_all || link.st_uid == geteuid() ||
+         link.st_uid == directory.st_uid;
+}
+
+// Moves the output's directory and leaf to what the link at them names. A
+// relative target is relative to the link's own directory; the links in
+// its directory part are the kernel's to follow.
+bool FollowLink() {
+  char target[4096];
+  const ssize_t length =
+      readlinkat(g_output.directory, g_output.leaf, target, sizeof target);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
+    return false;
+  }
+  target[length] = '\0';
+  char* slash = std::strrchr(target, '/');
+  const char* leaf = slash == nullptr ? target : slash + 1;
+  if (*leaf == '\0' || std::strlen(leaf) > NAME_MAX) {
+    return false;
+  }
+  if (slash != nullptr) {
+    *slash = '\0';
+    const int next =
+        OpenDirectory(g_output.directory, slash == target ? "/" : target);
+    if (next < 0) {
+      return false;
+    }
+    close(g_output.directory);
+    g_output.directory = next;
+  }
+  std::memmove(g_output.leaf, leaf, std::strlen(leaf) + 1);
+  return true;
+}
+
+// Opens the regular file of the look `status` and takes its own look,
+// which must be of the same file: that file is the one asked about.
+bool HoldOldFile(const struct stat& status) {
+  g_output.old =
+      openat(g_output.directory, g_output.leaf,
+             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return g_output.old >= 0 && fstat(g_output.old, &g_output.old_status) == 0 &&
+         S_ISREG(g_output.old_status.st_mode) &&
+         g_output.old_status.st_dev == status.st_dev &&
+         g_output.old_status.st_ino == status.st_ino;
+}
+
+// Finds what stands at the output's `name`, following links to nothing or
+// to a regular file, and holds it: the directory that holds it, its name
+// there, and the file itself. Anything else, a link that the kernel would
+// not follow from where it stands, a loop of links and any look that
+// fails leave the output unusable: what they may hide is never replaced
+// by a plain file.
+void LookAtOutput(const char* name) {
+  g_output.looked = true;
+  NameSearch search;
+  StartNameSearch(search, name);
+  const bool listed = FindName(search);
+  std::strcpy(g_output.leaf, FoundName(search));
+  g_output.directory = OpenDirectory(g_here, ".");
+  for (int depth = 0; depth < 40 && g_output.directory >= 0; ++depth) {
+    struct stat status;
+    if (fstatat(g_output.directory, g_output.leaf, &status,
+                AT_SYMLINK_NOFOLLOW) != 0) {
+      // Unlisted, a case variant of the name may be there unseen.
+      g_output.exists = errno != ENOENT || depth > 0 || !listed;
+      g_output.usable = errno == ENOENT && listed;
+      return;
+    }
+    if (S_ISREG(status.st_mode)) {
+      g_output.usable = listed && HoldOldFile(status);
+      return;
+    }
+    if (!S_ISLNK(status.st_mode) || !MayFollowLink(status) || !FollowLink()) {
+      return;
+    }
+  }
+}
+
+// True when the look `now` is of the file asked about.
+bool IsTheOldFile(const struct stat& now) {
+  return now.st_dev == g_output.old_status.st_dev &&
+         now.st_ino == g_output.old_status.st_ino && S_ISREG(now.st_mode);
 }
 
 // After a call that set the owner or the mode failed: true only when the
 // new file already has the old file's permission bits, and its owner and
 // group when `owner_too`, as on a file system that gives every file the
 // same ones (FAT, a share), so that nothing was lost.
-bool SameAsTheOldFile(int fd, const struct stat& old, bool owner_too) {
+bool SameAsTheOldFile(int fd, bool owner_too) {
+  const struct stat& old = g_output.old_status;
   struct stat now;
   if (fstat(fd, &now) != 0 || (now.st_mode & 07777) != (old.st_mode & 07777)) {
     return false;
@@ -78,9 +289,166 @@ bool SameAsTheOldFile(int fd, const struct stat& old, bool owner_too) {
   return !owner_too || (now.st_uid == old.st_uid && now.st_gid == old.st_gid);
 }
 
+// The names of `fd`'s extended attributes, each terminated, into `names`:
+// their length, 0 on a file system that keeps none, -1 when they cannot
+// be read.
+long ListAttributes(int fd, char* names) {
+  const ssize_t length = flistxattr(fd, names, kAttributeRoom);
+  if (length >= 0) {
+    return length;
+  }
+  return errno == ENOTSUP ? 0 : -1;
+}
+
+bool Listed(const char* names, long length, const char* name) {
+  for (long at = 0; at < length; at += std::strlen(names + at) + 1) {
+    if (std::strcmp(names + at, name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Makes the new file's extended attributes exactly the old file's: the
+// ACL (system.posix_acl_access) among them, and none that the directory's
+// default ACL gave it at its birth.
+bool CopyAttributes(int fd) {
+  const long old_length = ListAttributes(g_output.old, g_old_names);
+  const long new_length = ListAttributes(fd, g_new_names);
+  if (old_length < 0 || new_length < 0) {
+    return false;
+  }
+  for (long at = 0; at < new_length; at += std::strlen(g_new_names + at) + 1) {
+    const char* name = g_new_names + at;
+    if (!Listed(g_old_names, old_length, name) && fremovexattr(fd, name) != 0) {
+      return false;
+    }
+  }
+  for (long at = 0; at < old_length; at += std::strlen(g_old_names + at) + 1) {
+    const char* name = g_old_names + at;
+    const ssize_t size =
+        fgetxattr(g_output.old, name, g_old_value, kAttributeRoom);
+    if (size < 0) {
+      return false;
+    }
+    // One that the new file has already, as a security label that every
+    // file gets, needs no right to set it.
+    const ssize_t had = fgetxattr(fd, name, g_new_value, kAttributeRoom);
+    if ((had != size || std::memcmp(g_old_value, g_new_value,
+                                    static_cast<size_t>(size)) != 0) &&
+        fsetxattr(fd, name, g_old_value, static_cast<size_t>(size), 0) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Gives the new file what the old one carried: first its owner and group,
+// then its extended attributes, and only then its mode, so that it never
+// allows more than either file does. Only root may give a file away;
+// anyone may give it a group they belong to. Where neither is allowed, the
+// file stays the running user's: a refusal, not a fault. A new file gets
+// the mode that any new file gets, where the file system keeps one.
+bool GiveTheOldFilesLook(int fd) {
+  if (g_output.old < 0) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    // A file system that keeps no modes, as FAT, refuses the call: the
+    // file has what it gives every file.
+    return fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM || errno == ENOSYS ||
+           errno == ENOTSUP;
+  }
+  const struct stat& old = g_output.old_status;
+  bool owner_kept = true;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    owner_kept = false;
+    const bool refused = errno == EPERM && geteuid() != 0;
+    if (!refused || (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
+                     errno != EPERM)) {
+      return SameAsTheOldFile(fd, true);
+    }
+  }
+  if (!CopyAttributes(fd)) {
+    return false;
+  }
+  // Changing the owner cleared the set-user-ID and set-group-ID bits,
+  // which the mode puts back.
+  return fchmod(fd, old.st_mode & 07777) == 0 ||
+         SameAsTheOldFile(fd, owner_kept);
+}
+
+// The new file goes in where nothing stands: a file that appeared there is
+// never replaced. Where the file system lacks that rename, a hard link is
+// made only where nothing has the name and the temporary name then goes;
+// where it lacks hard links too, as FAT, the last look and the rename are
+// as close as it lets them be.
+bool RenameNew() {
+  const int directory = g_output.directory;
+  const char* temporary = g_output.pending.temporary;
+  if (renameat2(directory, temporary, directory, g_output.leaf,
+                RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    return false;
+  }
+  if (linkat(directory, temporary, directory, g_output.leaf, 0) == 0) {
+    if (unlinkat(directory, temporary, 0) != 0) {
+      std::strcpy(g_output.pending.left, temporary);
+    }
+    return true;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
+    return false;
+  }
+  struct stat status;
+  return fstatat(directory, g_output.leaf, &status, AT_SYMLINK_NOFOLLOW) != 0 &&
+         errno == ENOENT &&
+         renameat(directory, temporary, directory, g_output.leaf) == 0;
+}
+
+// Puts the new file in the old one's place, and only in the place of the
+// file asked about: the two are exchanged, and what came out must be that
+// file, or they are exchanged back. Where the file system cannot exchange
+// two names, a last look must find that file just before a plain rename.
+// When the file asked about is gone, the new one goes in as where nothing
+// stood. False when nothing was replaced.
+bool PutInPlace() {
+  const int directory = g_output.directory;
+  const char* temporary = g_output.pending.temporary;
+  if (g_output.old >= 0) {
+    struct stat status;
+    if (renameat2(directory, temporary, directory, g_output.leaf,
+                  RENAME_EXCHANGE) == 0) {
+      if (fstatat(directory, temporary, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !IsTheOldFile(status)) {
+        renameat2(directory, temporary, directory, g_output.leaf,
+                  RENAME_EXCHANGE);
+        return false;
+      }
+      // The temporary name now holds the old file.
+      if (unlinkat(directory, temporary, 0) != 0) {
+        std::strcpy(g_output.pending.left, temporary);
+      }
+      return true;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+      if (fstatat(directory, g_output.leaf, &status, AT_SYMLINK_NOFOLLOW) ==
+          0) {
+        return IsTheOldFile(status) &&
+               renameat(directory, temporary, directory, g_output.leaf) == 0;
+      }
+    }
+    if (errno != ENOENT) {
+      return false;
+    }
+  }
+  return RenameNew();
+}
+
 }  // namespace
 
-void PrepareStandardStreams() {
+void PrepareRun() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       // Open the other way, so that reading a closed standard input and
@@ -94,6 +462,12 @@ void PrepareStandardStreams() {
     }
   }
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  ClearPending(g_output.pending);
+  g_here = OpenDirectory(AT_FDCWD, ".");
+  // The end of the run, by any path, removes the unfinished output.
+  std::atexit(RemovePending);
+  CatchInterrupts();
 }
 
 bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
@@ -120,73 +494,17 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   }
 }
 
-bool ForEachName(bool (*visit)(const char* name, void* context),
-                 void* context) {
-  DIR* directory = opendir(".");
-  if (directory == nullptr) {
-    return false;
-  }
-  bool listed = true;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(directory);
-    if (entry == nullptr) {
-      listed = errno == 0;
-      break;
-    }
-    if (!visit(entry->d_name, context)) {
-      break;
-    }
-  }
-  closedir(directory);
-  return listed;
+Block InputBlock() {
+  static char block[256 * 1024];
+  return {block, sizeof block};
 }
 
-PathKind KindAt(const char* path) {
-  struct stat status;
-  if (lstat(path, &status) != 0) {
-    return errno == ENOENT ? PathKind::kNothing : PathKind::kUnknown;
-  }
-  if (S_ISREG(status.st_mode)) {
-    return PathKind::kRegular;
-  }
-  return S_ISLNK(status.st_mode) ? PathKind::kLink : PathKind::kOther;
-}
-
-bool MayReplace(const char* original) {
-  // As the system would decide an open for writing: by the effective user,
-  // so that root may replace any file, and only root.
-  return faccessat(AT_FDCWD, original, W_OK, AT_EACCESS) == 0 ||
-         errno == ENOENT;
-}
-
-bool MayFollowLink(const char* link, const char* directory) {
-  struct stat link_status;
-  struct stat directory_status;
-  if (lstat(link, &link_status) != 0 ||
-      stat(directory, &directory_status) != 0) {
-    return false;
-  }
-  // The program follows the link itself, to rename onto its target, so
-  // the kernel never gets to apply its own rule: another user's link in
-  // a directory such as /tmp must not lead a run to a file of its choice.
-  const bool open_to_all =
-      (directory_status.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-  return !open_to_all || link_status.st_uid == geteuid() ||
-         link_status.st_uid == directory_status.st_uid;
-}
-
-bool ReadLinkTarget(const char* path, char* target, std::size_t size) {
-  const ssize_t length = readlink(path, target, size);
-  if (length < 0 || static_cast<std::size_t>(length) >= size) {
-    return false;
-  }
-  target[length] = '\0';
-  return true;
-}
-
-Handle OpenForReading(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+Handle OpenInput(const char* name) {
+  // A directory that cannot be listed leaves the exact name to try.
+  NameSearch search;
+  StartNameSearch(search, name);
+  FindName(search);
+  const int fd = openat(g_here, FoundName(search), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return kNoHandle;
   }
@@ -200,135 +518,73 @@ Handle OpenForReading(const char* path) {
   return fd;
 }
 
-unsigned NewFilePermissions(const char* original) {
-  struct stat old;
-  if (stat(original, &old) != 0) {
-    // Nothing to keep: what any new file gets, less the umask; and when
-    // the old one cannot be looked at, for its owner alone.
-    return errno == ENOENT ? 0666 : 0600;
-  }
-  return old.st_mode & 0777;
-}
-
-Handle CreateNewFile(const char* path, unsigned permissions, bool& taken) {
-  // O_EXCL with O_CREAT also refuses a symbolic link of that name.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      static_cast<mode_t>(permissions));
-  taken = fd < 0 && errno == EEXIST;
-  return fd < 0 ? kNoHandle : fd;
-}
-
-bool CopyOwnerAndMode(Handle fd, const char* original) {
-  struct stat old;
-  if (stat(original, &old) != 0) {
-    return false;
-  }
-  // The owner first: changing it clears the set-user-ID and set-group-ID
-  // bits, which the mode then puts back. Only root may give the file away;
-  // anyone may give it a group they belong to. Where neither is allowed,
-  // the file stays the running user's: a refusal, not a fault.
-  bool owner_kept = true;
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    owner_kept = false;
-    const bool refused = errno == EPERM && geteuid() != 0;
-    if (!refused || (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 &&
-                     errno != EPERM)) {
-      return SameAsTheOldFile(fd, old, true);
-    }
-  }
-  if (fchmod(fd, old.st_mode & 07777) != 0) {
-    return SameAsTheOldFile(fd, old, owner_kept);
-  }
-  return true;
-}
-
-bool SyncFile(Handle handle) {
-  return fsync(handle) == 0;
-}
-
-bool CloseFile(Handle handle) {
+bool CloseInput(Handle handle) {
   return close(handle) == 0;
 }
 
-bool RenameOver(const char* from, const char* to) {
-  return std::rename(from, to) == 0;
+bool OutputExists(const char* name) {
+  if (!g_output.looked) {
+    LookAtOutput(name);
+  }
+  return g_output.exists;
 }
 
-bool RenameNew(const char* from, const char* to) {
-  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
-    return true;
+Handle CreateOutput(const char* name, bool replace) {
+  if (!g_output.looked) {
+    LookAtOutput(name);
   }
-  if (errno != EINVAL && errno != ENOSYS) {
-    return false;
+  // As the system would decide an open for writing: by the effective user,
+  // so that root may replace any file, and only root.
+  if (!g_output.usable || (g_output.old >= 0 && !replace) ||
+      (g_output.old >= 0 &&
+       faccessat(g_output.directory, g_output.leaf, W_OK, AT_EACCESS) != 0)) {
+    return kNoHandle;
   }
-  // A file system without that rename: a hard link is made only where
-  // nothing has the name, and the temporary name then goes.
-  if (link(from, to) == 0) {
-    (void)unlink(from);
-    return true;
+  for (int number = 0; number < kNumberedNames; ++number) {
+    char temporary[kNameSize];
+    if (!NumberedName(temporary, name, 'T', number)) {
+      return kNoHandle;
+    }
+    // O_EXCL also refuses a symbolic link of that name.
+    HoldInterrupts();
+    const int fd = openat(g_output.directory, temporary,
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      std::strcpy(g_output.pending.temporary, temporary);
+      g_output.pending.handle = fd;
+    }
+    ReleaseInterrupts();
+    if (fd >= 0 || errno != EEXIST) {
+      return fd >= 0 ? fd : kNoHandle;
+    }
   }
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP &&
-      errno != ENOSYS) {
-    return false;
-  }
-  // Nor hard links, as FAT: the last look and the rename are as close as
-  // such a file system lets them be.
-  struct stat status;
-  return lstat(to, &status) != 0 && errno == ENOENT &&
-         std::rename(from, to) == 0;
+  return kNoHandle;
 }
 
-bool SyncDirectory(const char* directory) {
-  const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
+CommitResult CommitOutput(Handle handle) {
+  bool ok = GiveTheOldFilesLook(handle) && fsync(handle) == 0;
+  ok = close(handle) == 0 && ok;
+  g_output.pending.handle = kNoHandle;
+  // From the exchange on, the run is finished whatever comes: an
+  // interruption after it would report a failure that did not happen, and
+  // remove a name that is no longer the run's.
+  HoldInterrupts();
+  if (!ok || !PutInPlace()) {
+    RemovePending();
+    return ResultOf(kCommitFailed, g_output.pending);
   }
+  g_output.pending.temporary[0] = '\0';
   // EINVAL: a file system that cannot sync a directory at all, which the
   // program can make no more durable.
-  const bool synced = fsync(fd) == 0 || errno == EINVAL;
-  close(fd);
-  return synced;
+  const bool durable = fsync(g_output.directory) == 0 || errno == EINVAL;
+  return ResultOf(durable ? kCommitDone : kCommitUndurable, g_output.pending);
 }
 
-void RemoveFile(const char* path) {
-  (void)unlink(path);
-}
-
-void CatchInterrupts(void (*cleanup)()) {
-  g_cleanup = cleanup;
-  struct sigaction action {};
-  action.sa_handler = CleanUpAndRaise;
-  // One interruption at a time: a second one waits for the first.
-  action.sa_mask = InterruptSet();
-  // Held while the handlers go in, so that a signal ignored when the run
-  // began, as nohup leaves a hang-up, stays ignored: its handler is taken
-  // out again before it could run.
-  HoldInterrupts();
-  ForEachInterrupt([&action](int signal_number) {
-    struct sigaction before {};
-    if (sigaction(signal_number, &action, &before) == 0 &&
-        before.sa_handler == SIG_IGN) {
-      sigaction(signal_number, &before, nullptr);
-    }
-  });
-  ReleaseInterrupts();
-}
-
-void LetWritesFailPastSizeLimit() {
-  std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void HoldInterrupts() {
-  if (g_hold_depth++ == 0) {
-    const sigset_t blocked = InterruptSet();
-    sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
-  }
-}
-
-void ReleaseInterrupts() {
-  if (--g_hold_depth == 0) {
-    sigprocmask(SIG_SETMASK, &g_previous_mask, nullptr);
-  }
+CommitResult DiscardOutput(Handle handle) {
+  close(handle);
+  g_output.pending.handle = kNoHandle;
+  RemovePending();
+  return ResultOf(kCommitFailed, g_output.pending);
 }
 
 DateTime LocalTimeNow() {
@@ -337,6 +593,11 @@ DateTime LocalTimeNow() {
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void ExitProcess(int status) {
+  // The exit handler removes any unfinished output.
+  std::exit(status);
 }
 
 }  // namespace pfx

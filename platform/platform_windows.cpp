@@ -1,14 +1,16 @@
-// The platform layer on Windows.
+// The platform layer on Windows, over KERNEL32 and the C runtime MSVCRT.
+// Only the hosted builds compile it, in C++20. The new output is written
+// beside the old file and put in its place by one MoveFileEx.
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdint>
-
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
-#include "platform/hosted.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -17,11 +19,51 @@ namespace {
 
 // A Ctrl-C ends the run with the status a shell gives a program ended by
 // SIGINT elsewhere.
-constexpr UINT kInterruptedStatus = 130;
+const UINT kInterruptedStatus = 130;
 
-void (*g_cleanup)() = nullptr;
+PendingOutput g_output;
+// What the look at the output's name found there.
+struct Look {
+  bool made = false;
+  char name[kNameSize]{};  // the name it is listed under
+  bool exists = true;      // something may have that name
+  bool usable = false;     // nothing has it, or a file that may be replaced
+  bool file = false;       // a file has it
+};
+Look g_look;
 SRWLOCK g_hold = SRWLOCK_INIT;
 int g_hold_depth = 0;
+
+// Holds interruptions off until the matching release: the console event's
+// thread waits for the lock. Holds nest; one never released holds them off
+// for good.
+void HoldInterrupts() {
+  if (g_hold_depth++ == 0) {
+    AcquireSRWLockExclusive(&g_hold);
+  }
+}
+
+void ReleaseInterrupts() {
+  if (--g_hold_depth == 0) {
+    ReleaseSRWLockExclusive(&g_hold);
+  }
+}
+
+bool NothingThere(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// Removes the temporary file, if any; a name that cannot be removed is
+// kept, to be told.
+void RemovePending() {
+  HoldInterrupts();
+  if (g_output.temporary[0] != '\0' && !DeleteFileA(g_output.temporary) &&
+      !NothingThere(GetLastError())) {
+    std::strcpy(g_output.left, g_output.temporary);
+  }
+  g_output.temporary[0] = '\0';
+  ReleaseInterrupts();
+}
 
 // Ctrl-C, Ctrl-Break, the console window closed, a log-off, a shutdown.
 // Windows calls this on a thread of its own, while the run goes on: the
@@ -29,24 +71,69 @@ int g_hold_depth = 0;
 // good once the new file is being put in place, until the run is done.
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
   AcquireSRWLockExclusive(&g_hold);
-  g_cleanup();
+  if (g_output.temporary[0] != '\0') {
+    DeleteFileA(g_output.temporary);
+  }
   // At once: nothing of the run's own is to be finished or flushed.
   TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
   return TRUE;
 }
 
-bool NothingThere(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+// Lists the current folder into `search`; false when it could not be
+// listed to its end.
+bool FindName(NameSearch& search) {
+  WIN32_FIND_DATAA found;
+  const HANDLE listing = FindFirstFileA("*", &found);
+  if (listing == INVALID_HANDLE_VALUE) {
+    return GetLastError() == ERROR_FILE_NOT_FOUND;
+  }
+  bool listed = true;
+  while (ConsiderName(search, found.cFileName)) {
+    if (!FindNextFileA(listing, &found)) {
+      listed = GetLastError() == ERROR_NO_MORE_FILES;
+      break;
+    }
+  }
+  FindClose(listing);
+  return listed;
+}
+
+void LookAtOutput(const char* name) {
+  g_look.made = true;
+  NameSearch search;
+  StartNameSearch(search, name);
+  // Unlisted, a case variant of the name may be there unseen.
+  const bool listed = FindName(search);
+  std::strcpy(g_look.name, FoundName(search));
+  const DWORD attributes = GetFileAttributesA(g_look.name);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const bool nothing = NothingThere(GetLastError());
+    g_look.exists = !nothing || !listed;
+    g_look.usable = nothing && listed;
+    return;
+  }
+  // MoveFileEx replaces a link itself, never what it names, so a link is
+  // as good as a file here, as long as it is no directory's. A read-only
+  // file is refused, as DOS refuses it: MoveFileEx would replace it, and
+  // the mark would be lost.
+  g_look.file = true;
+  g_look.usable =
+      listed &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
 }  // namespace
 
-void PrepareStandardStreams() {
+void PrepareRun() {
   // The C library would otherwise turn every line feed into CR LF, and the
   // program's own CR LF into CR CR LF.
   _setmode(kStandardInput, _O_BINARY);
   _setmode(kStandardOutput, _O_BINARY);
   _setmode(kStandardError, _O_BINARY);
+  ClearPending(g_output);
+  // The end of the run, by any path, removes the unfinished output.
+  std::atexit(RemovePending);
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
 bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
@@ -69,139 +156,94 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   return _read(handle, bytes, chunk);
 }
 
-bool ForEachName(bool (*visit)(const char* name, void* context),
-                 void* context) {
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA("*", &found);
-  if (search == INVALID_HANDLE_VALUE) {
-    return GetLastError() == ERROR_FILE_NOT_FOUND;
-  }
-  bool listed = true;
-  while (visit(found.cFileName, context)) {
-    if (!FindNextFileA(search, &found)) {
-      listed = GetLastError() == ERROR_NO_MORE_FILES;
-      break;
-    }
-  }
-  FindClose(search);
-  return listed;
+Block InputBlock() {
+  static char block[256 * 1024];
+  return {block, sizeof block};
 }
 
-PathKind KindAt(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return NothingThere(GetLastError()) ? PathKind::kNothing
-                                        : PathKind::kUnknown;
-  }
-  // MoveFileEx replaces a link itself, never what it names, so a link is
-  // as good as a file here, as long as it is no directory's.
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kOther
-                                                      : PathKind::kRegular;
-}
-
-bool MayReplace(const char* original) {
-  // A read-only file is refused, as DOS refuses it: MoveFileEx would
-  // replace it, and the mark would be lost.
-  const DWORD attributes = GetFileAttributesA(original);
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return NothingThere(GetLastError());
-  }
-  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
-}
-
-bool MayFollowLink(const char* /*link*/, const char* /*directory*/) {
-  return false;
-}
-
-bool ReadLinkTarget(const char* /*path*/, char* /*target*/,
-                    std::size_t /*size*/) {
-  return false;
-}
-
-Handle OpenForReading(const char* path) {
-  const int fd = _open(path, _O_RDONLY | _O_BINARY);
+Handle OpenInput(const char* name) {
+  NameSearch search;
+  StartNameSearch(search, name);
+  FindName(search);
+  const int fd = _open(FoundName(search), _O_RDONLY | _O_BINARY);
   return fd < 0 ? kNoHandle : fd;
 }
 
-unsigned NewFilePermissions(const char* /*original*/) {
-  // A new file takes the folder's access rights.
-  return 0;
-}
-
-Handle CreateNewFile(const char* path, unsigned /*permissions*/, bool& taken) {
-  // Others may delete it while it is open: the console event's thread
-  // removes it while the run may still be writing it.
-  const HANDLE file =
-      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-    return kNoHandle;
-  }
-  taken = false;
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-  if (fd < 0) {
-    CloseHandle(file);
-    DeleteFileA(path);
-    return kNoHandle;
-  }
-  return fd;
-}
-
-bool CopyOwnerAndMode(Handle /*handle*/, const char* /*original*/) {
-  // A new file inherits the folder's access rights, as any other file
-  // made there by the same user.
-  return true;
-}
-
-bool SyncFile(Handle handle) {
-  return _commit(handle) == 0;
-}
-
-bool CloseFile(Handle handle) {
+bool CloseInput(Handle handle) {
   return _close(handle) == 0;
 }
 
-bool RenameOver(const char* from, const char* to) {
-  return MoveFileExA(from, to,
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool RenameNew(const char* from, const char* to) {
-  // Without MOVEFILE_REPLACE_EXISTING, a file that appeared at `to` makes
-  // the move fail.
-  return MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool SyncDirectory(const char* /*directory*/) {
-  // MOVEFILE_WRITE_THROUGH has already made the rename durable.
-  return true;
-}
-
-void RemoveFile(const char* path) {
-  (void)_unlink(path);
-}
-
-void CatchInterrupts(void (*cleanup)()) {
-  g_cleanup = cleanup;
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-}
-
-void LetWritesFailPastSizeLimit() {
-  // Windows has no file-size limit signal.
-}
-
-void HoldInterrupts() {
-  if (g_hold_depth++ == 0) {
-    AcquireSRWLockExclusive(&g_hold);
+bool OutputExists(const char* name) {
+  if (!g_look.made) {
+    LookAtOutput(name);
   }
+  return g_look.exists;
 }
 
-void ReleaseInterrupts() {
-  if (--g_hold_depth == 0) {
-    ReleaseSRWLockExclusive(&g_hold);
+Handle CreateOutput(const char* name, bool replace) {
+  if (!g_look.made) {
+    LookAtOutput(name);
   }
+  if (!g_look.usable || (g_look.file && !replace)) {
+    return kNoHandle;
+  }
+  for (int number = 0; number < kNumberedNames; ++number) {
+    char temporary[kNameSize];
+    if (!NumberedName(temporary, name, 'T', number)) {
+      return kNoHandle;
+    }
+    // Others may delete it while it is open: the console event's thread
+    // removes it while the run may still be writing it.
+    HoldInterrupts();
+    const HANDLE file = CreateFileA(
+        temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    int fd = -1;
+    if (file != INVALID_HANDLE_VALUE) {
+      std::strcpy(g_output.temporary, temporary);
+      fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+      if (fd < 0) {
+        CloseHandle(file);
+      }
+    }
+    ReleaseInterrupts();
+    if (fd >= 0) {
+      g_output.handle = fd;
+      return fd;
+    }
+    if (file != INVALID_HANDLE_VALUE ||
+        (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+      RemovePending();
+      return kNoHandle;
+    }
+  }
+  return kNoHandle;
+}
+
+CommitResult CommitOutput(Handle handle) {
+  bool ok = _commit(handle) == 0;
+  ok = _close(handle) == 0 && ok;
+  g_output.handle = kNoHandle;
+  // From the move on, the run is finished whatever comes.
+  HoldInterrupts();
+  // Without MOVEFILE_REPLACE_EXISTING, a file that appeared at the name
+  // makes the move fail; MOVEFILE_WRITE_THROUGH makes it durable.
+  const DWORD replace = g_look.file ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (!ok || !MoveFileExA(g_output.temporary, g_look.name,
+                          replace | MOVEFILE_WRITE_THROUGH)) {
+    RemovePending();
+    return ResultOf(kCommitFailed, g_output);
+  }
+  g_output.temporary[0] = '\0';
+  return ResultOf(kCommitDone, g_output);
+}
+
+CommitResult DiscardOutput(Handle handle) {
+  _close(handle);
+  g_output.handle = kNoHandle;
+  RemovePending();
+  return ResultOf(kCommitFailed, g_output);
 }
 
 DateTime LocalTimeNow() {
@@ -210,6 +252,11 @@ DateTime LocalTimeNow() {
   localtime_s(&local, &now);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
           local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void ExitProcess(int status) {
+  // The exit handler removes any unfinished output.
+  std::exit(status);
 }
 
 }  // namespace pfx

@@ -37,6 +37,9 @@ inline const std::string kTypicalWarning =
 inline const std::string kOldConfig = "SystemAreaCode:\r\n999\r\n\r\n";
 
 inline const std::string kWriteFailed = "Write failed on file: CALLSCRN.CFG";
+inline const std::string kTemporaryLeft =
+    "Write failed on file: CALLSCRN.CFG; the unfinished CALLSCRN.T00 could "
+    "not be removed.\r\n";
 inline const std::vector<std::string> kBothFiles = {"CALLSCRN.CFG",
                                                     "PREFIXES.TXT"};
 

@@ -165,4 +165,72 @@ TEST(Faults, InterruptWhileWriting) {
   }
 }
 
+// Another process may send any signal, the faults' too: each ends the run
+// as SIGTERM does, the temporary file removed and the old file kept.
+TEST(Faults, FaultSignalsSentFromOutsideEndTheRunAsTermDoes) {
+  SKIP_UNDER_EMULATOR("the signal is delivered through a Linux preload");
+  for (const int signal_number :
+       {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
+    SCOPED_TRACE(signal_number);
+    OldConfigDir setup;
+    const auto run = RunProgram(setup.dir.path,
+                                {.input = "y\n", .interrupt = signal_number});
+    EXPECT_EQ(run.status, 128 + signal_number);
+    EXPECT_TRUE(SameBytes(kQuestion, run.out));
+    EXPECT_TRUE(SameBytes(
+        kOldConfig,
+        ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)")));
+    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+  }
+}
+
+// A second signal while the first one's handler removes the temporary
+// file waits, even one whose default would end the run at once: the file
+// is removed once, and the run ends by the first.
+TEST(Faults, ASecondSignalDuringTheCleanupWaits) {
+  SKIP_UNDER_EMULATOR("the signals are delivered through a Linux preload");
+  OldConfigDir setup;
+  const auto run =
+      RunProgram(setup.dir.path, {.input = "y\n",
+                                  .interrupt = SIGTERM,
+                                  .hook_at = "unlink",
+                                  .hook_action = "kill -ABRT $PPID"});
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.hook_calls, 1);
+  EXPECT_TRUE(SameBytes(
+      kOldConfig, ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("")));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+}
+
+// In a directory where names can be made but never removed or renamed,
+// the run cannot put its file in place nor take it away again: it says
+// which file it leaves.
+TEST(Faults, AFileThatCannotBeRemovedIsNamed) {
+  SKIP_UNDER_EMULATOR("append-only directories are Linux's");
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root, to make a directory append-only";
+  }
+  OldConfigDir setup;
+  const int fd = open(setup.dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  ASSERT_EQ(ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags |= FS_APPEND_FL;
+  if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+    close(fd);
+    GTEST_SKIP() << "the file system has no append-only flag";
+  }
+  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+  flags &= ~FS_APPEND_FL;
+  ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  close(fd);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(SameBytes(kQuestion, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kTemporaryLeft, run.err));
+  EXPECT_TRUE(SameBytes(
+      kOldConfig, ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("")));
+  EXPECT_EQ(ListDir(setup.dir.path),
+            (std::vector<std::string>{"CALLSCRN.CFG", "CALLSCRN.T00",
+                                      "PREFIXES.TXT"}));
+}
+
 }  // namespace

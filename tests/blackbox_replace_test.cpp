@@ -1,16 +1,24 @@
 // Replacing CALLSCRN.CFG: only the Sysop's own regular file, reached by a
 // link that the system would follow, is ever replaced, with its owner and
 // permission bits, and never one that the Sysop was not asked about.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -381,6 +389,329 @@ TEST(Replace, FileThatAppearsDuringTheRunIsNeverReplaced) {
   EXPECT_TRUE(SameBytes(
       theirs, ReadFile(dir.path / "CALLSCRN.CFG").value_or("(none)")));
   EXPECT_EQ(ListDir(dir.path), kBothFiles);
+}
+
+// Skips a test that another user must take part in: it needs root, to be
+// that user and to own files as either.
+#define SKIP_UNLESS_ROOT_ON_LINUX(why)                    \
+  SKIP_UNDER_EMULATOR(why);                               \
+  if (geteuid() != 0) {                                   \
+    GTEST_SKIP() << "needs root, to act as another user"; \
+  }
+
+// The user nobody, trying to open `path` for reading and for writing
+// until stopped: what it managed, "r" and "w", is what Opened() returns.
+struct Prober {
+  pid_t child = -1;
+  int result = -1;
+  explicit Prober(const fs::path& path) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+      return;
+    }
+    child = fork();
+    if (child == 0) {
+      close(ends[0]);
+      if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) {
+        _exit(1);
+      }
+      bool read = false;
+      bool written = false;
+      for (;;) {
+        for (const int mode : {O_RDONLY, O_WRONLY}) {
+          const int fd = open(path.c_str(), mode);
+          if (fd >= 0) {
+            close(fd);
+            const bool first = mode == O_RDONLY ? !read : !written;
+            (mode == O_RDONLY ? read : written) = true;
+            if (first && write(ends[1], mode == O_RDONLY ? "r" : "w", 1) < 0) {
+              _exit(1);
+            }
+          }
+        }
+      }
+    }
+    close(ends[1]);
+    result = ends[0];
+  }
+  std::string Opened() {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::string opened;
+    char c;
+    while (read(result, &c, 1) == 1) {
+      opened += c;
+    }
+    close(result);
+    return opened;
+  }
+};
+
+// The new file is born its creator's alone, and gets the old file's owner
+// and group before its mode: in a setgid directory of another group, whose
+// members a looser start would let in while the run is slowed down, no
+// other user ever opens it.
+TEST(Replace, NoOtherUserOpensTheNewFileWhileItIsMade) {
+  SKIP_UNLESS_ROOT_ON_LINUX("Unix owners and modes are Linux's");
+  for (const int mask : {002, 022}) {
+    SCOPED_TRACE(mask);
+    ScratchDir dir;
+    fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_exec |
+                                  fs::perms::others_exec);
+    const fs::path bbs = dir.path / "bbs";
+    fs::create_directory(bbs);
+    ASSERT_EQ(chown(bbs.c_str(), 0, kOtherUser), 0);
+    ASSERT_EQ(chmod(bbs.c_str(), 02775), 0);
+    WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
+    const fs::path config = bbs / "CALLSCRN.CFG";
+    WriteFile(config, kOldConfig);
+    ASSERT_EQ(chown(config.c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0660), 0);
+    Prober prober(bbs / "CALLSCRN.T00");
+    const auto run = RunProgram(bbs, {.input = "y\n",
+                                      .hook_at = "fchown",
+                                      .hook_action = "sleep 0.3",
+                                      .umask = mask});
+    EXPECT_EQ(prober.Opened(), "") << "what nobody could open it for";
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.hook_calls, 1);
+    struct stat after;
+    ASSERT_EQ(stat(config.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                          MaskTimeStamp(ReadFile(config).value_or(""))));
+  }
+}
+
+// Once the links are followed, the directory that holds the file is held:
+// another user who repoints a directory on the link's path, between the
+// create and the rename, to one of root's that holds a file of theirs,
+// leads the run nowhere.
+TEST(Replace, ADirectorySwappedOnTheLinksPathLeadsTheRunNowhere) {
+  SKIP_UNLESS_ROOT_ON_LINUX("Unix owners and links are Linux's");
+  ScratchDir dir;
+  const fs::path secret = dir.path / "secret";
+  fs::create_directory(secret);
+  fs::permissions(secret, fs::perms::owner_all);
+  WriteFile(secret / "CALLSCRN.CFG", "root's own\r\n");
+  WriteFile(secret / "CALLSCRN.T00", "a file the run never made\r\n");
+  const fs::path shared = dir.path / "shared";
+  fs::create_directories(shared / "conf");
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(chown((shared / "conf").c_str(), kOtherUser, kOtherUser), 0);
+  WriteFile(shared / "conf" / "CALLSCRN.CFG", kOldConfig);
+  const fs::path bbs = dir.path / "bbs";
+  fs::create_directory(bbs);
+  WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
+  fs::create_symlink("../shared/conf/CALLSCRN.CFG", bbs / "CALLSCRN.CFG");
+  const std::string swap = "mv '" + (shared / "conf").string() + "' '" +
+                           (shared / "old").string() + "' && ln -s '" +
+                           secret.string() + "' '" +
+                           (shared / "conf").string() + "'";
+  const auto run = RunProgram(
+      bbs, {.input = "y\n", .hook_at = "fsync", .hook_action = swap});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+  EXPECT_TRUE(SameBytes(
+      Fixture("typical.CFG"),
+      MaskTimeStamp(ReadFile(shared / "old" / "CALLSCRN.CFG").value_or(""))));
+  EXPECT_EQ(ListDir(shared / "old"), std::vector<std::string>{"CALLSCRN.CFG"});
+  EXPECT_TRUE(SameBytes("root's own\r\n",
+                        ReadFile(secret / "CALLSCRN.CFG").value_or("")));
+  EXPECT_TRUE(SameBytes("a file the run never made\r\n",
+                        ReadFile(secret / "CALLSCRN.T00").value_or("")));
+  EXPECT_TRUE(fs::is_symlink(bbs / "CALLSCRN.CFG"));
+}
+
+// The file replaced is the one asked about: whatever stands at the name
+// in its place at the last step, put there by its owner after the yes, is
+// left as it is, and nothing is replaced. When the file is simply gone,
+// the new one goes in as where nothing stood.
+TEST(Replace, OnlyTheFileAskedAboutIsReplaced) {
+  SKIP_UNLESS_ROOT_ON_LINUX("Unix owners, devices and links are Linux's");
+  struct Case {
+    const char* name;
+    const char* put_in_its_place;  // a shell command in the directory
+    fs::file_type left;            // what stands at the name afterwards
+    bool replaced = false;
+  };
+  const Case cases[] = {
+      {.name = "a link to a set-user-ID program of root's",
+       .put_in_its_place = "ln -s ../program CALLSCRN.CFG",
+       .left = fs::file_type::symlink},
+      {.name = "a FIFO",
+       .put_in_its_place = "mkfifo CALLSCRN.CFG",
+       .left = fs::file_type::fifo},
+      {.name = "a character device",
+       .put_in_its_place = "mknod -m 666 CALLSCRN.CFG c 1 3",
+       .left = fs::file_type::character},
+      {.name = "another file",
+       .put_in_its_place = "echo theirs >CALLSCRN.CFG",
+       .left = fs::file_type::regular},
+      {.name = "nothing",
+       .put_in_its_place = "true",
+       .left = fs::file_type::regular,
+       .replaced = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const fs::path program = dir.path / "program";
+    WriteFile(program, "#!/bin/sh\n");
+    ASSERT_EQ(chmod(program.c_str(), 04755), 0);
+    const fs::path bbs = dir.path / "bbs";
+    fs::create_directory(bbs);
+    fs::permissions(bbs, fs::perms::all | fs::perms::sticky_bit);
+    WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
+    const fs::path config = bbs / "CALLSCRN.CFG";
+    WriteFile(config, kOldConfig);
+    ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
+    const std::string action =
+        "cd '" + bbs.string() + "' && rm CALLSCRN.CFG && " + c.put_in_its_place;
+    const auto run = RunProgram(
+        bbs, {.input = "y\n", .hook_at = "fsync", .hook_action = action});
+    EXPECT_EQ(fs::symlink_status(config).type(), c.left);
+    EXPECT_EQ(ListDir(bbs), kBothFiles);
+    struct stat status;
+    ASSERT_EQ(stat(program.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 04755u);
+    EXPECT_TRUE(SameBytes("#!/bin/sh\n", ReadFile(program).value_or("")));
+    if (c.replaced) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                            MaskTimeStamp(ReadFile(config).value_or(""))));
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(SameBytes(kQuestion, run.out));
+    EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err));
+    if (c.left == fs::file_type::regular) {
+      EXPECT_TRUE(SameBytes("theirs\n", ReadFile(config).value_or("")));
+    }
+  }
+}
+
+// Extended attributes of `path`, by name; empty where the file system
+// keeps none.
+std::map<std::string, std::string> AttributesOf(const fs::path& path) {
+  std::map<std::string, std::string> attributes;
+  std::string names(65536, '\0');
+  const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+  for (ssize_t at = 0; at < length;) {
+    const std::string name(names.data() + at);
+    std::string value(65536, '\0');
+    const ssize_t size =
+        lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    attributes[name] = value.substr(0, size < 0 ? 0 : size);
+    at += static_cast<ssize_t>(name.size()) + 1;
+  }
+  return attributes;
+}
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access: entries
+// of a tag, permission bits and, for a named user or group, an id.
+struct AclEntry {
+  std::uint16_t
+      tag;  // 1 owner, 2 a user, 4 group, 8 a group, 0x10 mask, 0x20 other
+  std::uint16_t permissions;
+  std::uint32_t id = 0xFFFFFFFF;
+};
+std::string Acl(const std::vector<AclEntry>& entries) {
+  std::string blob = {2, 0, 0, 0};
+  for (const AclEntry& entry : entries) {
+    blob.append(reinterpret_cast<const char*>(&entry.tag), 2);
+    blob.append(reinterpret_cast<const char*>(&entry.permissions), 2);
+    blob.append(reinterpret_cast<const char*>(&entry.id), 4);
+  }
+  return blob;
+}
+
+bool SetAttribute(const fs::path& path, const char* name,
+                  const std::string& value) {
+  return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// The new file carries exactly what the old one did: its ACL, with deny
+// entries and a mask, and its other extended attributes; and nothing that
+// the directory's default ACL would give a new file.
+TEST(Replace, KeepsExactlyTheOldFilesAclAndAttributes) {
+  SKIP_UNDER_EMULATOR("ACLs and extended attributes are Linux's");
+  struct Case {
+    const char* name;
+    const char* attribute;  // set on the old file, or on the directory
+    std::string value;
+    bool on_the_directory = false;
+  };
+  const Case cases[] = {
+      {.name = "an ACL that denies nobody what the others may",
+       .attribute = "system.posix_acl_access",
+       .value =
+           Acl({{1, 6}, {2, 0, kOtherUser}, {4, 4}, {0x10, 4}, {0x20, 4}})},
+      {.name = "an ACL whose mask lets a named user write",
+       .attribute = "system.posix_acl_access",
+       .value = Acl({{1, 6}, {2, 6, 1}, {4, 0}, {0x10, 6}, {0x20, 0}})},
+      {.name = "a default ACL on the directory, none on the file",
+       .attribute = "system.posix_acl_default",
+       .value = Acl({{1, 7}, {2, 6, kOtherUser}, {4, 5}, {0x10, 7}, {0x20, 5}}),
+       .on_the_directory = true},
+      {.name = "an attribute of the user's",
+       .attribute = "user.pfxshift",
+       .value = "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldConfigDir setup;
+    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write |
+                                fs::perms::group_read | fs::perms::others_read);
+    if (!SetAttribute(c.on_the_directory ? setup.dir.path : config, c.attribute,
+                      c.value)) {
+      GTEST_SKIP() << "the file system keeps no " << c.attribute << ": "
+                   << std::strerror(errno);
+    }
+    const auto before = AttributesOf(config);
+    struct stat old;
+    ASSERT_EQ(stat(config.c_str(), &old), 0);
+    const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+    EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                          MaskTimeStamp(ReadFile(config).value_or(""))));
+    EXPECT_EQ(AttributesOf(config), before);
+    struct stat after;
+    ASSERT_EQ(stat(config.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, old.st_mode);
+  }
+}
+
+// An answer comes from what the program reads: the null device gives
+// none, whatever DOS's NUL leaves in the buffer, so the file stays as it
+// was.
+TEST(Replace, AnswerFromTheNullDeviceIsNone) {
+  OldConfigDir setup;
+  const auto run = RunProgram(setup.dir.path, {.null_device_input = true});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kAborted, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning, run.err));
+  EXPECT_TRUE(SameBytes(
+      kOldConfig, ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("")));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
+}
+
+// From a stream that never ends a line, one console line's worth is
+// read, not the stream: the run ends, and the file stays.
+TEST(Replace, AnswerFromAStreamWithoutLineEndsIsOneLine) {
+  SKIP_UNDER_EMULATOR("/dev/zero is Linux's");
+  OldConfigDir setup;
+  const auto run = RunProgram(setup.dir.path, {.input_path = "/dev/zero"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kAborted, run.out));
+  EXPECT_TRUE(SameBytes(
+      kOldConfig, ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("")));
+  EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
 }
 
 }  // namespace

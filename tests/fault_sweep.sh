@@ -4,15 +4,20 @@
 # and then, for every call it made after the loader's and every occurrence
 # of it, the run is made again with each error that fits that call injected
 # there, and again with each signal that ends a run delivered there. The
-# same is done, errors only, with CALLSCRN.CFG a symbolic link. Each run
-# must tell the truth:
+# same is done, errors only, with CALLSCRN.CFG a symbolic link and with no
+# CALLSCRN.CFG at all. Each run must tell the truth:
 #   - answering "n", CALLSCRN.CFG never changes and nothing else is left;
 #   - answering "y", the status is 0 exactly when the complete new file is
-#     in place, with the old file's permission bits (and, run by root, its
-#     owner and group), and a link still a link; otherwise the old file is
+#     in place, with the old file's permission bits, its ACL and extended
+#     attributes (and, run by root, its owner and group), and a link still
+#     a link; otherwise the old file is
 #     kept byte for byte, and a status of 1 comes with a message after the
 #     banner and the input's warning; the one exception is a new file in
-#     place whose directory could not be synced, which says so;
+#     place whose directory could not be synced, or beside a name that
+#     could not be removed, which says so;
+#   - with no old file, status 0 comes with the new file, of the umask's
+#     mode, and a failure leaves none;
+#   - a file is left beside the two only when the message names it;
 #   - a signal ends the run with 128 + N, or is held off and the run ends
 #     with 0;
 #   - no CALLSCRN.Tnn is removed after the rename that put it in place.
@@ -40,7 +45,28 @@ chmod 0640 "$scratch/old.CFG"
 if [ "$(id -u)" = 0 ]; then
   chown 4321:4322 "$scratch/old.CFG"
 fi
+# Its ACL, with an entry that denies the user nobody everything, and an
+# extended attribute of the user's: both must come out as they went in.
+python3 - "$scratch/old.CFG" <<'PYTHON'
+import os, struct, sys
+entries = [(0x01, 6, 0xFFFFFFFF), (0x02, 0, 65534), (0x04, 4, 0xFFFFFFFF),
+           (0x10, 4, 0xFFFFFFFF), (0x20, 0, 0xFFFFFFFF)]
+acl = struct.pack("<I", 2) + b"".join(struct.pack("<HHI", *e) for e in entries)
+os.setxattr(sys.argv[1], "system.posix_acl_access", acl)
+os.setxattr(sys.argv[1], "user.pfxshift", b"kept")
+PYTHON
 kept=$(stat -c '%a %u %g' "$scratch/old.CFG")
+# attributes_of FILE: its extended attributes, a line each, in order.
+attributes_of() {
+  python3 -c 'import os, sys
+for name in sorted(os.listxattr(sys.argv[1])):
+    print(name, os.getxattr(sys.argv[1], name).hex())' "$1"
+}
+attributes_of "$scratch/old.CFG" >"$scratch/old.attributes"
+grep -q '^system.posix_acl_access' "$scratch/old.attributes" || {
+  echo "FAILED: the old file's ACL could not be set"
+  exit 1
+}
 sed -f "$source/tests/mask_time_stamp.sed" "$source/tests/data/typical.CFG" \
   >"$scratch/new.CFG"
 # What standard error holds when nothing fails, a line each.
@@ -48,6 +74,8 @@ printf '%s\n' 'PFXSHIFT.EXE - Version 1.00' \
   'Free for any BBS to use; provided as is, without warranty.' \
   'Illegal dash character found and removed in line 4!' \
   >"$scratch/quiet.lines"
+printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 4!\r\n' \
+  >"$scratch/quiet.err"
 not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.'
 # Standard error, byte for byte, of a run that says so.
 printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 4!\r\n%s\r\n' \
@@ -56,7 +84,8 @@ printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as 
 # Every signal that ends a run and may come from outside: each must be
 # handled as SIGTERM is.
 signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO SIGVTALRM
-  SIGPROF SIGXCPU SIGSYS SIGPWR SIGSTKFLT"
+  SIGPROF SIGXCPU SIGSYS SIGPWR SIGSTKFLT SIGABRT SIGSEGV SIGBUS SIGFPE SIGILL
+  SIGTRAP"
 for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
   signals="$signals $number"
 done
@@ -67,6 +96,7 @@ done
 failures_for() {
   case $1 in
     brk) echo retval=0 ;;
+    umask) ;;  # it cannot fail
     openat | open | creat) echo error=EACCES ;;
     write | pwrite64) echo error=ENOSPC ;;
     mmap | mmap2 | munmap | mprotect) echo error=ENOMEM ;;
@@ -74,6 +104,10 @@ failures_for() {
     fcntl | fcntl64 | dup | dup2 | dup3) echo error=EBADF ;;
     ioctl) echo error=ENOTTY ;;
     fchown | fchown32 | fchmod | fchownat) echo error=EPERM error=EIO ;;
+    # EINVAL: a file system that cannot exchange two names, or rename
+    # without replacing: the fallbacks.
+    renameat2) echo error=EIO error=EINVAL ;;
+    fsetxattr | fremovexattr) echo error=EPERM error=EIO ;;
     lseek | _llseek) echo error=ESPIPE ;;
     getrandom) echo error=EAGAIN ;;
     *) echo error=EIO ;;
@@ -81,7 +115,7 @@ failures_for() {
 }
 
 # run FIXTURE DIR ANSWER [STRACE OPTIONS...]: one traced run in DIR, made
-# anew from the fixture, plain or link; leaves out, err, status and trace
+# anew from the fixture, plain, link or none (no old file); leaves out, err, status and trace
 # beside it.
 run() {
   fixture=$1
@@ -90,12 +124,15 @@ run() {
   shift 3
   mkdir -p "$dir"
   cp "$scratch/PREFIXES.TXT" "$dir/"
-  if [ "$fixture" = link ]; then
-    cp -p "$scratch/old.CFG" "$dir/TARGET.CFG"
-    ln -s TARGET.CFG "$dir/CALLSCRN.CFG"
-  else
-    cp -p "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
-  fi
+  case $fixture in
+    link)
+      cp --preserve=mode,ownership,xattr "$scratch/old.CFG" "$dir/TARGET.CFG"
+      ln -s TARGET.CFG "$dir/CALLSCRN.CFG"
+      ;;
+    plain)
+      cp --preserve=mode,ownership,xattr "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
+      ;;
+  esac
   (cd "$dir" && printf '%s\n' "$answer" |
     strace -qq -o "$dir.trace" "$@" "$program" >"$dir.out" 2>"$dir.err")
   echo $? >"$dir.status"
@@ -132,8 +169,17 @@ check() {
     [ "$(readlink "$base/CALLSCRN.CFG")" = TARGET.CFG ] ||
       problems="$problems; the link is gone"
   fi
-  listing=$(ls "$base" | tr '\n' ' ')
-  [ "$listing" = "$expected" ] || problems="$problems; left '$listing'"
+  # A name left beside them, which the message must name, byte for byte.
+  message=$(tr -d '\r' <"$base.err" | grep -v -x -F -f "$scratch/quiet.lines" |
+    grep -v '^$')
+  left=$(printf '%s\n' "$message" | sed -n \
+    -e 's/^Write failed on file: CALLSCRN.CFG; the unfinished \(CALLSCRN\.T[0-9][0-9]\) could not be removed\.$/\1/p' \
+    -e 's/^Remove failed on file: \(CALLSCRN\.T[0-9][0-9]\); the new CALLSCRN.CFG is in place\.$/\1/p')
+  if [ -n "$left" ]; then
+    expected=$(printf '%s\n' $expected "$left" | sort | tr '\n' ' ')
+    { cat "$scratch/quiet.err"; printf '%s\r\n' "$message"; } |
+      cmp -s - "$base.err" || problems="$problems; the message's bytes differ"
+  fi
   if [ ! -f "$file" ]; then
     config=none
   elif cmp -s "$file" "$scratch/old.CFG"; then
@@ -144,6 +190,11 @@ check() {
   else
     config=other
   fi
+  if [ "$fixture" = none ] && [ "$config" = none ]; then
+    expected=$(echo "$expected" | sed 's/CALLSCRN.CFG //')
+  fi
+  listing=$(ls "$base" | tr '\n' ' ')
+  [ "$listing" = "$expected" ] || problems="$problems; left '$listing'"
   signal_status=none
   case $injection in
     signal=SIG*) signal_status=$((128 + $(kill -l "${injection#signal=}"))) ;;
@@ -155,14 +206,34 @@ check() {
     cmp -s "$base.err" "$scratch/not_durable.err" ||
       problems="$problems; the sync message's bytes differ"
   fi
-  if [ "$answer" = n ]; then
+  if [ "$fixture" = none ]; then
+    case $status:$config in
+      0:new)
+        # A refused mode is a file system's that keeps none: the file
+        # stays as it was born, its owner's alone.
+        born="$(printf '%o' $((0600 & ~$(umask)))) $(id -u) $(id -g)"
+        [ "$(stat -c '%a %u %g' "$file")" = "$fresh" ] ||
+          { [ "$case" != "${case#none-y-fchmod-*-error-EPERM}" ] &&
+            [ "$(stat -c '%a %u %g' "$file")" = "$born" ]; } ||
+          problems="$problems; a new file of mode and owner $(stat -c '%a %u %g' "$file")"
+        ;;
+      1:new)
+        [ "$said_not_durable" = yes ] || [ -n "$left" ] ||
+          problems="$problems; status 1 with CALLSCRN.CFG new, not said"
+        ;;
+      *:none) [ "$status" != 0 ] || problems="$problems; status 0 without a file" ;;
+      *) problems="$problems; status $status with CALLSCRN.CFG $config" ;;
+    esac
+  elif [ "$answer" = n ]; then
     [ "$config" = old ] || problems="$problems; CALLSCRN.CFG is $config"
   elif [ "$status" = 0 ]; then
     [ "$config" = new ] || problems="$problems; status 0 with CALLSCRN.CFG $config"
     [ "$config" = new ] && [ "$(stat -c '%a %u %g' "$file")" != "$kept" ] &&
       problems="$problems; status 0 with the mode and owner $(stat -c '%a %u %g' "$file")"
+    [ "$config" = new ] && [ "$(attributes_of "$file")" != "$(cat "$scratch/old.attributes")" ] &&
+      problems="$problems; status 0 with other extended attributes"
   elif [ "$config" = new ] && [ "$status" = 1 ]; then
-    [ "$said_not_durable" = yes ] ||
+    [ "$said_not_durable" = yes ] || [ -n "$left" ] ||
       problems="$problems; status 1 with CALLSCRN.CFG new, not said"
   else
     [ "$config" = old ] ||
@@ -183,9 +254,13 @@ check() {
     "$signal_status") ;;
     *) problems="$problems; status $status" ;;
   esac
-  # Nothing of the run's may be removed once the rename has succeeded.
+  # Nothing of the run's may be removed once the rename has succeeded:
+  # after an exchange, the temporary name holds the old file, and after a
+  # hard link it is the new file's second name, and either goes.
   if awk '
-      /^rename(at2?)?\(.*"CALLSCRN\.T[0-9][0-9]".* = 0$/ { renamed = 1 }
+      /^rename(at2?)?\(.*"CALLSCRN\.T[0-9][0-9]".* = 0$/ && !/RENAME_EXCHANGE/ {
+        renamed = 1
+      }
       renamed && /^unlink(at)?\(.*"CALLSCRN\.T[0-9][0-9]"/ { bad = 1 }
       END { exit !bad }' "$base.trace"; then
     problems="$problems; CALLSCRN.Tnn removed after the rename"
@@ -198,8 +273,12 @@ check() {
 }
 
 mkdir "$scratch/runs"
-for fixture in plain link; do
-  for answer in n y; do
+# What a file made where none stood gets: the umask's mode, the user's own.
+fresh="$(printf '%o' $((0666 & ~$(umask)))) $(id -u) $(id -g)"
+for fixture in plain link none; do
+  answers="n y"
+  [ "$fixture" = none ] && answers=y  # no question is asked
+  for answer in $answers; do
     run "$fixture" "$scratch/runs/$fixture-reference-$answer" "$answer"
     calls_of "$scratch/runs/$fixture-reference-$answer.trace" \
       >"$scratch/calls-$fixture-$answer"
@@ -216,11 +295,15 @@ for fixture in plain link; do
   done
 done
 
-# Every case a line, "fixture answer name occurrence injection", run JOBS
-# at a time: with the old file plain, every fitting error and every signal;
-# with it a link, every fitting error.
-for fixture in plain link; do
-  for answer in n y; do
+# Every case a line, "fixture answer name occurrence injection [also]",
+# run JOBS at a time: with the old file plain, every fitting error and
+# every signal; with it a link or with none, every fitting error. "also"
+# is a second injection, for the faults that need two.
+{
+for fixture in plain link none; do
+  answers="n y"
+  [ "$fixture" = none ] && answers=y
+  for answer in $answers; do
     while read -r name occurrence; do
       for injection in $(failures_for "$name"); do
         echo "$fixture $answer $name $occurrence $injection"
@@ -232,14 +315,20 @@ for fixture in plain link; do
       fi
     done <"$scratch/calls-$fixture-$answer"
   done
-done >"$scratch/cases"
-export scratch program source kept not_durable
-export -f run check
+done
+# A file system that cannot rename without replacing, and a temporary name
+# that the hard link's fallback cannot remove.
+echo "none y renameat2 1 error=EINVAL unlinkat:error=EIO:when=1"
+} >"$scratch/cases"
+export scratch program source kept fresh not_durable
+export -f run check attributes_of
 xargs -P "$jobs" -L 1 bash -c '
-  fixture=$0 answer=$1 name=$2 occurrence=$3 injection=$4
+  fixture=$0 answer=$1 name=$2 occurrence=$3 injection=$4 also=${5:-}
   case=$fixture-$answer-$name-$occurrence-${injection//=/-}
+  also_case=${also//[:=]/-}
+  case=$case${also:+-and-$also_case}
   run "$fixture" "$scratch/runs/$case" "$answer" \
-    -e "inject=$name:$injection:when=$occurrence"
+    -e "inject=$name:$injection:when=$occurrence" ${also:+-e "inject=$also"}
   check "$fixture" "$case" "$answer" "$injection"
 ' <"$scratch/cases" >"$scratch/verdicts" 2>/dev/null
 

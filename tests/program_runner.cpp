@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,6 +183,7 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   const fs::path err_path = io.path / "stderr";
   const fs::path held_path = io.path / "held";
   const fs::path appearing_path = io.path / "appearing";
+  const fs::path calls_path = io.path / "calls";
   if (options.input) {
     WriteFile(in_path, *options.input);
   }
@@ -241,6 +243,12 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   }
   if (child == 0) {
     const char* in_name = options.input ? in_path.c_str() : "/dev/null";
+    if (!options.input_path.empty()) {
+      in_name = options.input_path.c_str();
+    }
+    if (options.null_device_input && UnderDos()) {
+      setenv("PFXSHIFT_DOS_INPUT", "NUL", 1);
+    }
     if (options.unreadable_input) {
       in_name = io.path.c_str();
     }
@@ -274,6 +282,10 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
         (options.closed_input && close(0) != 0)) {
       _exit(126);
     }
+    // A run ended by a signal that dumps core leaves no core file among
+    // the files that the tests compare.
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (options.file_size_limit >= 0) {
       const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
                             static_cast<rlim_t>(options.file_size_limit)};
@@ -282,12 +294,21 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
       }
     }
     if (options.interrupt != 0) {
-      Preload(Shim("PFXSHIFT_HOLD_SHIM", PFXSHIFT_HOLD_SHIM));
+      Preload(Shim("PFXSHIFT_HOOK_SHIM", PFXSHIFT_HOOK_SHIM));
       setenv("PFXSHIFT_TEST_HELD", held_path.c_str(), 1);
     }
     if (options.appears) {
-      Preload(Shim("PFXSHIFT_HOLD_SHIM", PFXSHIFT_HOLD_SHIM));
+      Preload(Shim("PFXSHIFT_HOOK_SHIM", PFXSHIFT_HOOK_SHIM));
       setenv("PFXSHIFT_TEST_APPEAR", appearing_path.c_str(), 1);
+    }
+    if (!options.hook_at.empty()) {
+      Preload(Shim("PFXSHIFT_HOOK_SHIM", PFXSHIFT_HOOK_SHIM));
+      setenv("PFXSHIFT_TEST_AT", options.hook_at.c_str(), 1);
+      setenv("PFXSHIFT_TEST_DO", options.hook_action.c_str(), 1);
+      setenv("PFXSHIFT_TEST_CALLS", calls_path.c_str(), 1);
+    }
+    if (options.umask >= 0) {
+      umask(static_cast<mode_t>(options.umask));
     }
     if (options.clock_after_2038) {
       Preload(Shim("PFXSHIFT_CLOCK_SHIM", PFXSHIFT_CLOCK_SHIM));
@@ -331,6 +352,9 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   result.out = ReadFile(out_path).value_or("");
   result.err = options.merged ? "" : ReadFile(err_path).value_or("");
   result.held_listing = std::move(held_listing);
+  const std::string calls = ReadFile(calls_path).value_or("");
+  result.hook_calls =
+      static_cast<int>(std::count(calls.begin(), calls.end(), '\n'));
   return result;
 }
 

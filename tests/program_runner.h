@@ -46,6 +46,17 @@ struct RunOptions {
   // Run by root: the program runs as the user nobody, who is given the
   // directory, so that permission bits count as for any other user.
   bool as_other_user = false;
+  // When set: at the first call of this C library function (fsync, fchown
+  // or unlink, for unlink and unlinkat), the program first runs `hook_action`
+  // with sh, $PPID being the program, as another user or the Sysop could act
+  // meanwhile; RunResult::hook_calls counts the calls of it.
+  std::string hook_at;
+  std::string hook_action;
+  int umask = -1;  // the program's umask; -1: the test's
+  // Standard input from this file or device, such as /dev/zero.
+  std::string input_path;
+  // Standard input the null device: /dev/null, or on DOS its NUL device.
+  bool null_device_input = false;
 };
 
 struct RunResult {
@@ -55,6 +66,7 @@ struct RunResult {
   // With RunOptions::interrupt: the names in the program's directory while
   // it was held, before the signal.
   std::vector<std::string> held_listing;
+  int hook_calls = 0;  // with RunOptions::hook_at
 };
 
 // A fresh temporary directory, removed with everything in it on

@@ -28,8 +28,11 @@ done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
 #   name | FAULT | CALLSCRN.CFG before (old, none) | status |
 #   standard output: q the question, c the ^C, d the success line |
 #   standard error after the banner: w the warning, W write failed,
-#     R read failed, O open failed |
-#   CALLSCRN.CFG after (old, new, none) | the hook's mark in the trace: !C
+#     R read failed, O open failed, A the old file set aside, L the old
+#     file's name left |
+#   CALLSCRN.CFG after (old, new, none; aside: none, the old file as
+#     CALLSCRN.O00 and the new one as CALLSCRN.T00; for L, the old file as
+#     CALLSCRN.O00 too) | the hook's mark in the trace: !C
 #   alone, a Ctrl-C that ended the run inside its handler, which never
 #   returned
 cases='
@@ -49,6 +52,8 @@ write-protected at the first write|PROTECT:40:1|old|1|q|wW|old|!3
 not ready at the commit|NOTREADY:68:1|old|1|q|wW|old|!3
 write-protected at the rename of the old file|PROTECT:56:1|old|1|q|wW|old|!3
 write-protected at the rename of the new file|PROTECT:56:2|old|1|q|wW|old|!3
+write-protected at the rename of the new file and back|PROTECT:56:2+|old|1|q|wA|aside|!3
+write-protected at the delete of the old file|PROTECT:41:1|old|1|q|wL|new|!3
 a read fault on PREFIXES.TXT|READFAULT:3F:1|old|1||R|old|!3
 not ready at the open of PREFIXES.TXT|NOTREADY:3D:1|old|1||O|old|!3
 '
@@ -65,6 +70,8 @@ expand_err() {
   case $1 in *W*) printf 'Write failed on file: CALLSCRN.CFG' ;; esac
   case $1 in *R*) printf 'Read failed on file: PREFIXES.TXT' ;; esac
   case $1 in *O*) printf 'Open failed on file: PREFIXES.TXT' ;; esac
+  case $1 in *A*) printf 'Write failed on file: CALLSCRN.CFG; the old file is CALLSCRN.O00, the new one CALLSCRN.T00.\r\n' ;; esac
+  case $1 in *L*) printf 'Remove failed on file: CALLSCRN.O00; the new CALLSCRN.CFG is in place.\r\n' ;; esac
 }
 
 # each_case FUNCTION: for every case of the table, sets its fields and
@@ -109,13 +116,22 @@ check_case() {
   got=$(cat "$dir/status")
   [ "$got" = "$status" ] || { echo "$name: status $got, not $status"; ok=0; }
   listing=$(ls "$dir/disk" | tr '\n' ' ')
-  case $after in
-    none) expected_listing='PREFIXES.TXT ' ;;
+  case $after:$err in
+    none:*) expected_listing='PREFIXES.TXT ' ;;
+    aside:*) expected_listing='CALLSCRN.O00 CALLSCRN.T00 PREFIXES.TXT ' ;;
+    *L*) expected_listing='CALLSCRN.CFG CALLSCRN.O00 PREFIXES.TXT ' ;;
     *) expected_listing='CALLSCRN.CFG PREFIXES.TXT ' ;;
   esac
   [ "$listing" = "$expected_listing" ] ||
     { echo "$name: the directory holds '$listing', not '$expected_listing'"; ok=0; }
-  if [ "$after" != none ] && [ -f "$dir/disk/CALLSCRN.CFG" ]; then
+  if [ "$after" = aside ]; then
+    for kept in O00:old T00:new; do
+      sed -f "$source/tests/mask_time_stamp.sed" "$dir/disk/CALLSCRN.${kept%:*}" \
+        >"$dir/after" 2>/dev/null
+      cmp -s "$dir/after" "$scratch/${kept#*:}.CFG" ||
+        { echo "$name: CALLSCRN.${kept%:*} is not the ${kept#*:} one"; ok=0; }
+    done
+  elif [ "$after" != none ] && [ -f "$dir/disk/CALLSCRN.CFG" ]; then
     sed -f "$source/tests/mask_time_stamp.sed" "$dir/disk/CALLSCRN.CFG" \
       >"$dir/after"
     cmp -s "$dir/after" "$scratch/$after.CFG" ||

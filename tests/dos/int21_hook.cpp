@@ -44,6 +44,8 @@ HookInstall:
     movb 5(%si), %al
     xorb %ah, %ah
     movw %ax, %cs:hook_error_code
+    movb 6(%si), %al
+    movb %al, %cs:hook_onward
     movw $0, %cs:hook_calls
     movw $0, %cs:hook_trace_length
     movb $0, %cs:hook_armed
@@ -153,6 +155,9 @@ hook_trace_call:
     mov %cs:hook_calls, %cx
     cmp %cs:hook_target_call, %cx
     je hook_fault_here
+    jb 3f
+    cmpb $0, %cs:hook_onward      # past the Nth: only when every one counts
+    jne hook_fault_here
 3:  pop %cx
 hook_chain:
     ljmp *%cs:hook_old_vector
@@ -317,6 +322,8 @@ hook_answer:
     .byte 0
 hook_error_flags:
     .byte 0
+hook_onward:
+    .byte 0
     .balign 2
 hook_target_call:
     .word 0
@@ -349,6 +356,7 @@ static_assert(offsetof(FaultPlan, function) == 1);
 static_assert(offsetof(FaultPlan, call) == 2);
 static_assert(offsetof(FaultPlan, error_flags) == 4);
 static_assert(offsetof(FaultPlan, error_code) == 5);
+static_assert(offsetof(FaultPlan, onward) == 6);
 static_assert(sizeof(TraceEntry) == 2 && kTraceCapacity * 2 == 1024);
 
 void InstallHook(const FaultPlan& plan) {

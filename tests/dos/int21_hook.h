@@ -30,6 +30,7 @@ struct FaultPlan {
   // code in DI (0 write-protected, 2 drive not ready, 0Bh read fault).
   std::uint8_t error_flags = 0;
   std::uint8_t error_code = 0;
+  std::uint8_t onward = 0;  // 1: every call from the Nth on, not it alone
 };
 
 // One traced call: the function (AH) and, for a handle call, the handle;

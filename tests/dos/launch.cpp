@@ -9,7 +9,8 @@
 // Enter there first, through the BIOS (INT 16h 05h), as the Sysop would
 // at the program's question. FAULT
 // is "-" for none, or KIND:FUNCTION:N, the Nth call of the function (AH,
-// in hex; 00 for every call): KIND is BREAK (Ctrl-C), PROTECT
+// in hex; 00 for every call), or KIND:FUNCTION:N+, every call from the Nth
+// on: KIND is BREAK (Ctrl-C), PROTECT
 // (write-protected disk), NOTREADY (drive not ready) or READFAULT, as the
 // hook plays them; or, for a real DOS, KEY (a Ctrl-C keystroke for DOS to
 // find) or WAIT (a wait for a key, WAIT on the screen).
@@ -236,6 +237,10 @@ bool ParseFault(const char* text, launch::FaultPlan& plan) {
   plan.function = static_cast<std::uint8_t>(high * 16 + low);
   plan.error_flags = ErrorFlags(plan.function);
   for (const char* digit = colon + 4; *digit != '\0'; ++digit) {
+    if (*digit == '+' && digit[1] == '\0') {
+      plan.onward = 1;
+      break;
+    }
     if (*digit < '0' || *digit > '9') {
       return false;
     }

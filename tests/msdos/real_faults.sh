@@ -115,9 +115,11 @@ wait
 expect protected-at-create 1 "$question" "$banner$warning$write_failed" old ""
 # Once the disk is write-protected, the temporary file, made before,
 # cannot be removed either: it is left, never in CALLSCRN.CFG's place.
-expect protected-at-write 1 "$question" "$banner$warning$write_failed" old \
+# The run says so, naming it.
+temporary_left="$write_failed; the unfinished CALLSCRN.T00 could not be removed.\r\n"
+expect protected-at-write 1 "$question" "$banner$warning$temporary_left" old \
   "CALLSCRN.T00 "
-expect protected-at-rename 1 "$question" "$banner$warning$write_failed" old \
+expect protected-at-rename 1 "$question" "$banner$warning$temporary_left" old \
   "CALLSCRN.T00 "
 if [ -f "$scratch/protected-at-rename/after/CALLSCRN.T00" ]; then
   left=$(config_of "$scratch/protected-at-rename" CALLSCRN.T00)

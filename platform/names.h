@@ -1,0 +1,61 @@
+// What every system's file work shares, free of any system: the numbered
+// names beside the output, the choice among the case variants of a name,
+// and the record of the output while it is written.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+namespace pfx {
+
+// Room for a numbered name of the output, CALLSCRN.T07 or CALLSCRN.O07,
+// and for a case variant of one of the program's two names.
+const std::size_t kNameSize = 16;
+
+// The numbers of the numbered names: 00 to 99.
+const int kNumberedNames = 100;
+
+// Puts in `into` the output's `name` with its extension's letters
+// replaced by `letter` and the two digits of `number`: CALLSCRN.CFG, 'T'
+// and 7 give CALLSCRN.T07, an 8.3 name that any FAT disk can hold. False
+// for a name with no extension or one that does not fit.
+bool NumberedName(char* into, const char* name, char letter, int number);
+
+// The search for the name under which `name` is listed in a directory:
+// the name itself when anything has it, else the first of its case
+// variants in byte order, as a DOS disk copied to a file system that tells
+// case apart may hold it.
+struct NameSearch {
+  const char* name;
+  char found[kNameSize];  // the least case variant so far
+  bool exact;             // `name` itself is listed
+  bool any;               // `found` holds a case variant
+};
+
+// Starts a search for `name`.
+void StartNameSearch(NameSearch& search, const char* name);
+
+// Takes one listed name into the search; false once the exact name is
+// found, when the listing may stop.
+bool ConsiderName(NameSearch& search, const char* candidate);
+
+// The name that the search chose: `name` itself unless only a case
+// variant was listed.
+const char* FoundName(const NameSearch& search);
+
+// The output while it is written, as every system keeps it.
+struct PendingOutput {
+  Handle handle;              // kNoHandle when none is open
+  char temporary[kNameSize];  // its name; empty when there is none
+  char left[kNameSize];       // a name the run could not remove
+  char set_aside[kNameSize];  // where the old file waits (DOS)
+};
+
+// Clears `output`: no file, no names.
+void ClearPending(PendingOutput& output);
+
+// The result of a commit or discard, with the names `output` holds.
+CommitResult ResultOf(CommitOutcome outcome, const PendingOutput& output);
+
+}  // namespace pfx
