@@ -1,37 +1,74 @@
-// FLOOR.EXE, for the DOS speed benchmark only: reads PREFIXES.TXT once, in
-// blocks as large as PFXSHIFT.EXE's, counts its line feeds and writes the
-// count: the least that any reader of the file must do.
-#include <cstdint>
+// FLOOR.EXE, for the DOS speed benchmarks only, built by Open Watcom as
+// PFXSHIFT.EXE is: the least that any translator of PREFIXES.TXT must do.
+// It reads the file once in 2 KB blocks, and writes as many bytes as
+// PFXSHIFT.EXE's output (the argument, a decimal count) in 2 KB blocks to
+// CALLSCRN.T00, commits it and puts it in CALLSCRN.CFG's place as
+// PFXSHIFT.EXE does: the old file renamed aside, the new one renamed in,
+// the old one deleted.
+//   FLOOR BYTES
+#include <dos.h>
+#include <stdlib.h>
+#include <string.h>
 
-#include "tests/dos/runtime/int21.h"
+namespace {
 
-namespace dos = pfx::dos;
+char g_block[2048];
 
-int main() {
-  static char block[2048];
-  const long handle = dos::Open("PREFIXES.TXT", 0);
-  if (handle < 0) {
+bool NameCall(unsigned char function, const char* name, const char* second) {
+  union REGS regs;
+  struct SREGS segments;
+  segread(&segments);
+  segments.es = segments.ds;
+  regs.h.ah = function;
+  regs.h.al = 0;
+  regs.x.dx = reinterpret_cast<unsigned>(name);
+  regs.x.di = reinterpret_cast<unsigned>(second);
+  intdosx(&regs, &regs, &segments);
+  return regs.x.cflag == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    return 2;
+  }
+  long left = atol(argv[1]);
+  int input = -1;
+  if (_dos_open("PREFIXES.TXT", 0, &input) != 0) {
     return 1;
   }
-  std::uint32_t lines = 0;
-  for (;;) {
-    const long got = dos::Read(static_cast<int>(handle), block, sizeof block);
-    if (got <= 0) {
-      break;
-    }
-    for (long i = 0; i < got; ++i) {
-      lines += block[i] == '\n' ? 1 : 0;
-    }
+  unsigned got = 0;
+  while (_dos_read(input, g_block, sizeof g_block, &got) == 0 && got > 0) {
   }
-  dos::Close(static_cast<int>(handle));
-  char text[12];
-  int at = sizeof text;
-  text[--at] = '\n';
-  text[--at] = '\r';
-  do {
-    text[--at] = static_cast<char>('0' + lines % 10);
-    lines /= 10;
-  } while (lines != 0);
-  dos::Write(1, text + at, static_cast<std::uint16_t>(sizeof text - at));
+  _dos_close(input);
+  int output = -1;
+  if (_dos_creatnew("CALLSCRN.T00", _A_NORMAL, &output) != 0) {
+    return 1;
+  }
+  memset(g_block, 'x', sizeof g_block);
+  while (left > 0) {
+    const unsigned chunk =
+        left > static_cast<long>(sizeof g_block) ? sizeof g_block
+                                                 : static_cast<unsigned>(left);
+    unsigned written = 0;
+    if (_dos_write(output, g_block, chunk, &written) != 0) {
+      return 1;
+    }
+    left -= chunk;
+  }
+  _dos_commit(output);
+  _dos_close(output);
+  unsigned attributes = 0;
+  const bool old = _dos_getfileattr("CALLSCRN.CFG", &attributes) == 0;
+  if (old && !NameCall(0x56, "CALLSCRN.CFG", "CALLSCRN.O00")) {
+    return 1;
+  }
+  if (!NameCall(0x56, "CALLSCRN.T00", "CALLSCRN.CFG")) {
+    return 1;
+  }
+  if (old) {
+    NameCall(0x41, "CALLSCRN.O00", nullptr);
+  }
   return 0;
 }

@@ -37,6 +37,9 @@ void AtCall(const char* function) {
   const char* action = std::getenv("PFXSHIFT_TEST_DO");
   if (action != nullptr && !acted) {
     acted = true;
+    // The action's programs are the host's, whatever the program's
+    // processor: they must not get this library too.
+    unsetenv("LD_PRELOAD");
     if (std::system(action) != 0) {
       std::abort();
     }
