@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
   }
   memset(g_block, 'x', sizeof g_block);
   while (left > 0) {
-    const unsigned chunk =
-        left > static_cast<long>(sizeof g_block) ? sizeof g_block
-                                                 : static_cast<unsigned>(left);
+    const unsigned chunk = left > static_cast<long>(sizeof g_block)
+                               ? sizeof g_block
+                               : static_cast<unsigned>(left);
     unsigned written = 0;
     if (_dos_write(output, g_block, chunk, &written) != 0) {
       return 1;
