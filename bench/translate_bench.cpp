@@ -53,7 +53,7 @@ void BM_WriteConfig(benchmark::State& state) {
     pfx::ReadPrefixFile(input);
     const int fd = open("/dev/null", O_WRONLY);
     pfx::TextOutput sink;
-    pfx::OutputToHandle(sink, fd);
+    pfx::OutputToHandle(sink, fd, pfx::InputBlock());
     state.ResumeTiming();
     benchmark::DoNotOptimize(pfx::WriteConfig(sink, pfx::DateTime{}));
     benchmark::DoNotOptimize(pfx::FlushText(sink));

@@ -44,7 +44,8 @@ void OpenForWriteOrDie(TextOutput& output, const char* name, bool replace) {
   if (handle == kNoHandle) {
     FileErrorAndDie("Write", name);
   }
-  OutputToHandle(output, handle);
+  // The input is read and closed: its block holds the output's bytes.
+  OutputToHandle(output, handle, InputBlock());
 }
 
 void CommitOutputOrDie(TextOutput& output, bool written, const char* name) {

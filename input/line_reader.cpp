@@ -6,21 +6,6 @@ namespace pfx {
 
 namespace {
 
-struct PieceBytes {
-  unsigned char of[256];  // a PieceByte for each byte
-};
-
-PieceBytes MakePieceBytes() {
-  PieceBytes kinds;
-  for (int c = 0; c < 256; ++c) {
-    kinds.of[c] =
-        static_cast<unsigned char>(PieceByteOf(static_cast<unsigned char>(c)));
-  }
-  return kinds;
-}
-
-const PieceBytes kPieceBytes = MakePieceBytes();
-
 InputFile EmptyInput() {
   InputFile input;
   std::memset(&input, 0, sizeof input);
@@ -91,69 +76,61 @@ bool StartsWithUtf16Mark(InputFile& input) {
   return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
 }
 
-bool AtEndOfInput(const InputFile& input) {
-  return input.at_end;
-}
-
-void UnreadBytes(const InputFile& input, const unsigned char** next,
-                 const unsigned char** end) {
-  const unsigned char* data =
-      reinterpret_cast<const unsigned char*>(input.data);
-  *next = data + input.position;
-  *end = data + input.length;
-}
-
-void ResumeInputAt(InputFile& input, const unsigned char* resume) {
-  input.position = static_cast<std::size_t>(
-      resume - reinterpret_cast<const unsigned char*>(input.data));
-}
-
 void ReadLinePiece(InputFile& input, LinePiece& piece) {
+  // The piece is found with the C library's searches and copies, which an
+  // old PC runs as string instructions: a byte at a time would cost it
+  // ten instructions a byte.
   char* out = piece.text;
   char* const full = piece.text + kPieceLength;
-  const char* cut = nullptr;
   while (out != full) {
     if (input.position == input.length && !RefillInput(input)) {
       input.at_end = true;
       break;
     }
-    // The bytes at hand, as far as the piece can reach; a carriage return,
-    // which is dropped and not counted, lets it reach one byte further.
+    // The bytes at hand, as far as the piece can reach: up to its line
+    // feed, if one comes first. A carriage return is dropped and not
+    // counted, which lets the piece reach one byte further.
     const char* p = input.data + input.position;
-    const char* const end = input.data + input.length;
-    const std::size_t at_hand = static_cast<std::size_t>(end - p);
+    const std::size_t at_hand = input.length - input.position;
     const std::size_t room = static_cast<std::size_t>(full - out);
-    const char* limit = p + (at_hand < room ? at_hand : room);
-    bool line_feed = false;
-    while (p != limit) {
-      const char c = *p++;
-      const unsigned char kind = kPieceBytes.of[static_cast<unsigned char>(c)];
-      if (kind == kPieceText) {
-        *out++ = c;
-        continue;
-      }
-      if (kind == kPieceReturn) {
-        limit += limit != end ? 1 : 0;
-        continue;
-      }
-      if (kind == kPieceCut && cut == nullptr) {
-        cut = out;
-      }
-      *out++ = c;
-      if (kind == kPieceLineFeed) {
-        line_feed = true;
+    std::size_t span = at_hand < room ? at_hand : room;
+    const char* line_feed =
+        static_cast<const char*>(std::memchr(p, '\n', span));
+    if (line_feed != nullptr) {
+      span = static_cast<std::size_t>(line_feed - p) + 1;
+    }
+    const char* dropped = static_cast<const char*>(std::memchr(p, '\r', span));
+    if (dropped != nullptr) {
+      span = static_cast<std::size_t>(dropped - p);
+    }
+    std::memcpy(out, p, span);
+    out += span;
+    input.position += span;
+    if (dropped == nullptr) {
+      if (line_feed != nullptr) {
         break;
       }
-    }
-    input.position = static_cast<std::size_t>(p - input.data);
-    if (line_feed) {
+    } else if (dropped + 1 == line_feed) {
+      // The usual end of a DOS line: its line feed ends the piece.
+      *out++ = '\n';
+      input.position += 2;
       break;
+    } else {
+      ++input.position;
     }
   }
   *out = '\0';
   piece.length = static_cast<std::size_t>(out - piece.text);
-  piece.content = cut != nullptr ? static_cast<std::size_t>(cut - piece.text)
-                                 : piece.length;
+  // The content ends at the first cut.
+  const char* cut = out;
+  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
+    const void* found = std::memchr(piece.text, kCutBytes[i],
+                                    static_cast<std::size_t>(cut - piece.text));
+    if (found != nullptr) {
+      cut = static_cast<const char*>(found);
+    }
+  }
+  piece.content = static_cast<std::size_t>(cut - piece.text);
 }
 
 }  // namespace pfx

@@ -79,15 +79,25 @@ bool StartsWithUtf16Mark(InputFile& input);
 
 // True once a read has found the end of the data. Like the C library's end
 // of file, it is set by the read that finds the end, not before it.
-bool AtEndOfInput(const InputFile& input);
+inline bool AtEndOfInput(const InputFile& input) {
+  return input.at_end;
+}
 
 // The bytes at hand that are not read yet: from `*next` up to `*end`.
-void UnreadBytes(const InputFile& input, const unsigned char** next,
-                 const unsigned char** end);
+inline void UnreadBytes(const InputFile& input, const unsigned char** next,
+                        const unsigned char** end) {
+  const unsigned char* data =
+      reinterpret_cast<const unsigned char*>(input.data);
+  *next = data + input.position;
+  *end = data + input.length;
+}
 
 // Passes over the bytes at hand up to `resume`, which the skip found to
 // start a piece.
-void ResumeInputAt(InputFile& input, const unsigned char* resume);
+inline void ResumeInputAt(InputFile& input, const unsigned char* resume) {
+  input.position = static_cast<std::size_t>(
+      resume - reinterpret_cast<const unsigned char*>(input.data));
+}
 
 // Cuts the next line piece into `piece`: bytes up to and including a line
 // feed, at most kPieceLength of them, carriage returns dropped and not

@@ -4,7 +4,11 @@
 // look-up and one compare each, and so do runs of capital letters. A piece
 // may hold a keyword once its content has a run of capitals as long as
 // the shortest keyword; the matcher then tells for sure, which costs an
-// old PC less than finding out here.
+// old PC less than finding out here. A comment's bytes and runs of empty
+// DOS lines are passed over with the C library's searches and compares,
+// which an old PC runs as string instructions.
+#include <string.h>
+
 #include "input/keyword_map.h"
 #include "input/line_reader.h"
 #include "input/piece_skip.h"
@@ -47,6 +51,43 @@ SkipKinds MakeKinds(bool comment) {
 const SkipKinds kContentKinds = MakeKinds(false);
 const SkipKinds kCommentKinds = MakeKinds(true);
 
+// 32 empty DOS lines, each a piece of its line feed alone.
+const char kEmptyLines[] =
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+const std::size_t kEmptyLinesSize = sizeof kEmptyLines - 1;
+
+// Passes a comment's bytes from `p`, `stored` of its piece's bytes stored
+// before it, up to the piece's end or to `end`: its line feed, or its
+// kPieceLength-th byte, carriage returns dropped and not counted. True
+// when the piece ended.
+bool PassComment(const unsigned char*& p, const unsigned char* end,
+                 std::size_t& stored) {
+  for (;;) {
+    const std::size_t at_hand = static_cast<std::size_t>(end - p);
+    const std::size_t left = kPieceLength - stored;
+    std::size_t span = at_hand < left ? at_hand : left;
+    const unsigned char* line_feed =
+        static_cast<const unsigned char*>(memchr(p, '\n', span));
+    if (line_feed != nullptr) {
+      span = static_cast<std::size_t>(line_feed - p) + 1;
+    }
+    const unsigned char* dropped =
+        static_cast<const unsigned char*>(memchr(p, '\r', span));
+    if (dropped == nullptr) {
+      p += span;
+      stored += span;
+      return line_feed != nullptr || stored == kPieceLength;
+    }
+    stored += static_cast<std::size_t>(dropped - p);
+    p = dropped + 1;
+    if (p == line_feed) {
+      ++p;
+      return true;
+    }
+  }
+}
+
 // The first byte from `p` on, before `limit`, whose kind is not `kind`.
 const unsigned char* PassKind(const unsigned char* p,
                               const unsigned char* limit,
@@ -68,7 +109,21 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
   while (p < end) {
     unsigned kind = kinds[*p];
     bool ended;
-    if (kind == kCounted || kind == kCapital) {
+    if (stored == 0 && *p == '\r') {
+      while (static_cast<std::size_t>(end - p) >= kEmptyLinesSize &&
+             memcmp(p, kEmptyLines, kEmptyLinesSize) == 0) {
+        p += kEmptyLinesSize;
+        skipped.count += kEmptyLinesSize / 2;
+        skipped.resume = p;
+      }
+      if (p == end) {
+        break;
+      }
+      kind = kinds[*p];
+    }
+    if (kinds == kCommentKinds.of) {
+      ended = PassComment(p, end, stored);
+    } else if (kind == kCounted || kind == kCapital) {
       // A run of one kind, up to the piece's last byte.
       const std::size_t at_hand = static_cast<std::size_t>(end - p);
       const std::size_t left = kPieceLength - stored;

@@ -1,7 +1,10 @@
-// The mask loop of piece_skip.h, for x86-64: 64 bytes at a time, as bit
+// The mask loop of piece_skip.h, for x86-64, which only the hosted builds
+// compile, in C++20 with GCC's attributes: 64 bytes at a time, as bit
 // masks (one bit a byte, the first byte lowest) of their line feeds,
 // carriage returns, cuts, capital letters and keywords' last letters,
-// found with SSE2, which every such processor has. A piece
+// found with AVX2 where the processor has it, else with SSE2, which every
+// such processor has, and counted with its own POPCNT where it has one. A
+// piece
 // may hold a keyword where one of those last letters ends six capitals
 // and the word it ends is a keyword's tail. The last bytes of the data,
 // fewer than 64, are left to the byte loop.
@@ -20,8 +23,6 @@
 namespace pfx {
 
 namespace {
-
-#define PFX_INLINE [[gnu::always_inline]] inline
 
 using ByteMask = std::uint64_t;
 constexpr int kMaskedBytes = 64;
@@ -70,13 +71,17 @@ const Tails kTails = [] {
   return tails;
 }();
 
-PFX_INLINE ByteMask Below(int bit) {
+[[gnu::always_inline]] inline ByteMask Below(int bit) {
   return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
 }
 
-// The set bits of a mask, by shifts and adds, as SSE2 has no instruction
-// for it.
-PFX_INLINE int CountBits(ByteMask bits) {
+// The set bits of a mask: by the processor's own POPCNT, or else by shifts
+// and adds.
+template <bool kPopcnt>
+[[gnu::always_inline]] inline int CountBits(ByteMask bits) {
+  if constexpr (kPopcnt) {
+    return __builtin_popcountll(bits);
+  }
   constexpr ByteMask kOnes = ~ByteMask{0} / 255;
   bits -= (bits >> 1) & kOnes * 0x55;
   bits = (bits & kOnes * 0x33) + ((bits >> 2) & kOnes * 0x33);
@@ -86,11 +91,12 @@ PFX_INLINE int CountBits(ByteMask bits) {
 
 // The position of kept byte number `n`, counted from 0, of bytes whose
 // carriage returns are `returns`; there are more than `n`.
-PFX_INLINE int NthKept(ByteMask returns, int n) {
+template <bool kPopcnt>
+[[gnu::always_inline]] inline int NthKept(ByteMask returns, int n) {
   // Each return at or before the guess moves it on by one.
   int at = n;
   for (;;) {
-    const int skipped = CountBits(returns & Below(at + 1));
+    const int skipped = CountBits<kPopcnt>(returns & Below(at + 1));
     if (n + skipped == at) {
       return at;
     }
@@ -101,9 +107,9 @@ PFX_INLINE int NthKept(ByteMask returns, int n) {
 // True unless it is sure that no keyword ends at `last`, a last letter in
 // the content of the piece that starts at `start`. The bytes from `lowest`
 // on may be read.
-PFX_INLINE bool MayEndKeyword(const unsigned char* lowest,
-                              const unsigned char* start,
-                              const unsigned char* last) {
+[[gnu::always_inline]] inline bool MayEndKeyword(const unsigned char* lowest,
+                                                 const unsigned char* start,
+                                                 const unsigned char* last) {
   // The eight bytes that end at `last` as one word, those before the piece
   // as NUL; in one read wherever all eight are at hand.
   ByteMask word;
@@ -136,9 +142,8 @@ PFX_INLINE bool MayEndKeyword(const unsigned char* lowest,
 
 // The loop, for masks found through `setup`; see SkipFunction.
 template <typename MaskSetup>
-PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
-                                    const unsigned char* p,
-                                    const unsigned char* end) {
+[[gnu::always_inline]] inline SkippedPieces SkipBlocks(
+    const MaskSetup& setup, const unsigned char* p, const unsigned char* end) {
   const unsigned char* const lowest = p;
   const unsigned char* start = p;  // the piece going on
   std::size_t stored = 0;          // its bytes, carriage returns not counted
@@ -156,9 +161,10 @@ PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : 64;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
       const ByteMask returns_before = returns & Below(first_feed);
-      const int kept_before = first_feed - CountBits(returns_before);
+      const int kept_before =
+          first_feed - CountBits<MaskSetup::kPopcnt>(returns_before);
       if (stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
-        ends |= ByteMask{1} << NthKept(
+        ends |= ByteMask{1} << NthKept<MaskSetup::kPopcnt>(
                     returns, static_cast<int>(kPieceLength - stored) - 1);
       }
     }
@@ -191,19 +197,22 @@ PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
           ends_before != 0 ? p + 63 - __builtin_clzll(ends_before) + 1 : start;
       if (MayEndKeyword(lowest, piece_start, p + bit)) {
         return {piece_start,
-                count + static_cast<std::size_t>(CountBits(ends_before))};
+                count + static_cast<std::size_t>(
+                            CountBits<MaskSetup::kPopcnt>(ends_before))};
       }
     }
     if (ends == 0) {
-      stored += static_cast<std::size_t>(kMaskedBytes - CountBits(returns));
+      stored += static_cast<std::size_t>(
+          kMaskedBytes - CountBits<MaskSetup::kPopcnt>(returns));
       cut = (comment >> 63) != 0;
       continue;
     }
-    count += static_cast<std::size_t>(CountBits(ends));
+    count += static_cast<std::size_t>(CountBits<MaskSetup::kPopcnt>(ends));
     const int last_end = 63 - __builtin_clzll(ends);
     start = p + last_end + 1;
     stored = static_cast<std::size_t>(
-        63 - last_end - CountBits(returns & ~Below(last_end + 1)));
+        63 - last_end -
+        CountBits<MaskSetup::kPopcnt>(returns & ~Below(last_end + 1)));
     cut = last_end < 63 && (comment >> 63) != 0;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
@@ -215,18 +224,21 @@ PFX_INLINE SkippedPieces SkipBlocks(const MaskSetup& setup,
 constexpr char kToBottom = static_cast<char>(128 - 'A');
 constexpr char kPastZ = static_cast<char>(-128 + 26);
 
+template <bool kCountsBits>
 struct Sse2Setup {
+  static constexpr bool kPopcnt = kCountsBits;
   __m128i line_feed, carriage_return, to_bottom, past_z;
   __m128i cuts[3], letters[4];
 };
 
-PFX_INLINE Sse2Setup SetUpSse2() {
-  Sse2Setup setup = {_mm_set1_epi8('\n'),
-                     _mm_set1_epi8('\r'),
-                     _mm_set1_epi8(kToBottom),
-                     _mm_set1_epi8(kPastZ),
-                     {},
-                     {}};
+template <bool kPopcnt>
+[[gnu::always_inline]] inline Sse2Setup<kPopcnt> SetUpSse2() {
+  Sse2Setup<kPopcnt> setup = {_mm_set1_epi8('\n'),
+                              _mm_set1_epi8('\r'),
+                              _mm_set1_epi8(kToBottom),
+                              _mm_set1_epi8(kPastZ),
+                              {},
+                              {}};
   for (int i = 0; i < 3; ++i) {
     setup.cuts[i] = _mm_set1_epi8(kCutBytes[static_cast<std::size_t>(i)]);
   }
@@ -236,13 +248,14 @@ PFX_INLINE Sse2Setup SetUpSse2() {
   return setup;
 }
 
-PFX_INLINE ByteMask Gather16(__m128i flags, int part) {
+[[gnu::always_inline]] inline ByteMask Gather16(__m128i flags, int part) {
   return static_cast<ByteMask>(
              static_cast<std::uint16_t>(_mm_movemask_epi8(flags)))
          << (16 * part);
 }
 
-PFX_INLINE __m128i EqualsAny(__m128i v, const __m128i* set, int size) {
+[[gnu::always_inline]] inline __m128i EqualsAny(__m128i v, const __m128i* set,
+                                                int size) {
   __m128i any = _mm_cmpeq_epi8(v, set[0]);
   for (int i = 1; i < size; ++i) {
     any = _mm_or_si128(any, _mm_cmpeq_epi8(v, set[i]));
@@ -250,8 +263,9 @@ PFX_INLINE __m128i EqualsAny(__m128i v, const __m128i* set, int size) {
   return any;
 }
 
-PFX_INLINE ByteMasks MaskBytes(const Sse2Setup& setup,
-                               const unsigned char* bytes) {
+template <bool kPopcnt>
+[[gnu::always_inline]] inline ByteMasks MaskBytes(
+    const Sse2Setup<kPopcnt>& setup, const unsigned char* bytes) {
   ByteMasks masks{};
 #pragma GCC unroll 4
   for (int part = 0; part < kMaskedBytes / 16; ++part) {
@@ -268,18 +282,100 @@ PFX_INLINE ByteMasks MaskBytes(const Sse2Setup& setup,
   return masks;
 }
 
-SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
-  return SkipBlocks(SetUpSse2(), p, end);
+// The same 64 bytes in two halves of 32, for a processor with AVX2: its
+// setup and masks are made inside the functions that may use it, which
+// take in everything else (flatten).
+struct Avx2Setup {
+  static constexpr bool kPopcnt = true;
+  __m256i line_feed, carriage_return, to_bottom, past_z;
+  __m256i cuts[3], letters[4];
+};
+
+[[gnu::target("avx2")]] inline Avx2Setup SetUpAvx2() {
+  Avx2Setup setup = {_mm256_set1_epi8('\n'),
+                     _mm256_set1_epi8('\r'),
+                     _mm256_set1_epi8(kToBottom),
+                     _mm256_set1_epi8(kPastZ),
+                     {},
+                     {}};
+  for (int i = 0; i < 3; ++i) {
+    setup.cuts[i] = _mm256_set1_epi8(kCutBytes[static_cast<std::size_t>(i)]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    setup.letters[i] =
+        _mm256_set1_epi8(kLastLetters[static_cast<std::size_t>(i)]);
+  }
+  return setup;
 }
 
-#undef PFX_INLINE
+[[gnu::target("avx2")]] inline ByteMask Gather32(__m256i flags, int part) {
+  return static_cast<ByteMask>(
+             static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)))
+         << (32 * part);
+}
+
+[[gnu::target("avx2")]] inline __m256i EqualsAny(__m256i v, const __m256i* set,
+                                                 int size) {
+  __m256i any = _mm256_cmpeq_epi8(v, set[0]);
+  for (int i = 1; i < size; ++i) {
+    any = _mm256_or_si256(any, _mm256_cmpeq_epi8(v, set[i]));
+  }
+  return any;
+}
+
+[[gnu::target("avx2")]] inline ByteMasks MaskBytes(const Avx2Setup& setup,
+                                                   const unsigned char* bytes) {
+  ByteMasks masks{};
+  for (int part = 0; part < 2; ++part) {
+    const __m256i v =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    masks.line_feed |= Gather32(_mm256_cmpeq_epi8(v, setup.line_feed), part);
+    masks.carriage_return |=
+        Gather32(_mm256_cmpeq_epi8(v, setup.carriage_return), part);
+    masks.cut |= Gather32(EqualsAny(v, setup.cuts, 3), part);
+    masks.capital |= Gather32(
+        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
+        part);
+    masks.last_letter |= Gather32(EqualsAny(v, setup.letters, 4), part);
+  }
+  return masks;
+}
+
+SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
+  return SkipBlocks(SetUpSse2<false>(), p, end);
+}
+
+[[gnu::target("popcnt")]] SkippedPieces SkipPiecesSse2Popcnt(
+    const unsigned char* p, const unsigned char* end) {
+  return SkipBlocks(SetUpSse2<true>(), p, end);
+}
+
+[[gnu::target("avx2,popcnt"), gnu::flatten]] SkippedPieces SkipPiecesAvx2(
+    const unsigned char* p, const unsigned char* end) {
+  return SkipBlocks(SetUpAvx2(), p, end);
+}
 
 }  // namespace
 
 const SkipFunction* SkipFunctions(std::size_t* count) {
-  static constexpr SkipFunction kAll[] = {SkipPiecesSse2, SkipPiecesByBytes};
-  *count = std::size(kAll);
-  return kAll;
+  // Chosen once, by what the processor has.
+  static const struct Builds {
+    SkipFunction all[4];
+    std::size_t count;
+  } kBuilds = [] {
+    Builds builds{};
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+      builds.all[builds.count++] = SkipPiecesAvx2;
+    }
+    if (__builtin_cpu_supports("popcnt")) {
+      builds.all[builds.count++] = SkipPiecesSse2Popcnt;
+    }
+    builds.all[builds.count++] = SkipPiecesSse2;
+    builds.all[builds.count++] = SkipPiecesByBytes;
+    return builds;
+  }();
+  *count = kBuilds.count;
+  return kBuilds.all;
 }
 
 }  // namespace pfx

@@ -43,18 +43,17 @@ const ValueBytes kValueBytes = MakeValueBytes();
 
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
 // after a keyword and its separator: at most a piece, and no NUL, which
-// cuts.
+// cuts. Thousands of values take an old PC long enough: the usual value,
+// printable from its first byte and without a dash, goes straight to its
+// slot in one copy.
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
-  // One pass makes the copy and notes what the checks need, with one
-  // look-up a byte: thousands of values take an old PC long enough.
-  char copy[kPieceLength + 1];
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    copy[i] = value[i];
-    seen |= kValueBytes.of[static_cast<unsigned char>(value[i])];
+  std::size_t printable = 0;
+  while (printable < size &&
+         (kValueBytes.of[static_cast<unsigned char>(value[printable])] &
+          kPrintable) == 0) {
+    ++printable;
   }
-  copy[size] = '\0';
-  if ((seen & kPrintable) == 0) {
+  if (printable == size) {
     ErrorAndContinue("No data encountered after keyword in line %lld!",
                      LineCount);
     return;
@@ -62,8 +61,11 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
   if (entry.count >= entry.capacity) {
     ErrorAndDie("Too many %s in CBV prefix file!", entry.keyword);
   }
-  std::size_t kept = size;
-  if ((seen & kDash) != 0) {
+  char copy[kPieceLength + 1];
+  const char* kept = value;
+  if (std::memchr(value, '-', size) != nullptr) {
+    std::memcpy(copy, value, size);
+    copy[size] = '\0';
     RemoveChar(copy, '-');
     ErrorAndContinue("Illegal dash character found and removed in line %lld!",
                      LineCount);
@@ -72,47 +74,52 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
                        LineCount);
       return;
     }
-    kept = std::strlen(copy);
+    kept = copy;
+    size = std::strlen(copy);
   }
-  if (kept > kLongestValue) {
+  if (size > kLongestValue) {
     ErrorAndContinue("Data truncated in line %lld!", LineCount);
-    TruncateString(copy, kKeptLength);
-    kept = kKeptLength;
+    size = kKeptLength;
   }
-  Value& slot = entry.values[entry.count];
-  std::memcpy(slot.text, copy, kept + 1);
+  char* slot = entry.values[entry.count].text;
+  std::memcpy(slot, kept, size);
+  slot[size] = '\0';
   ++entry.count;
 }
 
-// The keywords as the matcher looks for them: each distinct keyword once,
-// the rows that have it, and for each byte the keywords that start with
-// it, as bit sets. The line is passed over once; only where a keyword's
-// first letter stands is it compared.
+// The bucket of a place in a line where a keyword may start: from its
+// first byte and its sixth, which every keyword has and which sets apart
+// the keywords that start alike.
+const std::size_t kBuckets = 64;
+inline std::size_t BucketAt(const char* at) {
+  return (static_cast<unsigned char>(at[0]) ^
+          (static_cast<unsigned char>(at[kShortestKeyword - 1]) << 1)) &
+         (kBuckets - 1);
+}
+
+// The rows by the buckets of their keywords, in row order, and the bytes
+// that start a keyword: a line is passed over with one look-up a byte, and
+// only where such a byte stands is its bucket looked into. Made when the
+// program starts.
 struct Matcher {
-  std::size_t count;  // distinct keywords
-  const char* keywords[kKeywordCount];
   std::size_t lengths[kKeywordCount];
-  unsigned rows[kKeywordCount];  // bit r: row r has it
-  unsigned char starting[256];   // bit k: keyword k starts so
+  int next[kKeywordCount];    // the next row of the same bucket, or -1
+  int buckets[kBuckets];      // the first row of each, or -1
+  unsigned char starts[256];  // 1 for a keyword's first letter
 };
 
 Matcher MakeMatcher() {
   Matcher matcher;
   std::memset(&matcher, 0, sizeof matcher);
-  for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    std::size_t k = 0;
-    while (k < matcher.count &&
-           std::strcmp(matcher.keywords[k], kKeywords[row]) != 0) {
-      ++k;
-    }
-    if (k == matcher.count) {
-      ++matcher.count;
-      matcher.keywords[k] = kKeywords[row];
-      matcher.lengths[k] = std::strlen(kKeywords[row]);
-    }
-    matcher.rows[k] |= 1u << row;
-    matcher.starting[static_cast<unsigned char>(kKeywords[row][0])] |=
-        static_cast<unsigned char>(1u << k);
+  for (std::size_t b = 0; b < kBuckets; ++b) {
+    matcher.buckets[b] = -1;
+  }
+  for (int row = kKeywordCount - 1; row >= 0; --row) {
+    const char* keyword = kKeywords[row];
+    matcher.lengths[row] = std::strlen(keyword);
+    matcher.next[row] = matcher.buckets[BucketAt(keyword)];
+    matcher.buckets[BucketAt(keyword)] = row;
+    matcher.starts[static_cast<unsigned char>(keyword[0])] = 1;
   }
   return matcher;
 }
@@ -123,42 +130,41 @@ const Matcher kMatcher = MakeMatcher();
 
 void ParseLine(const char* line, std::size_t size) {
   // Where each row's keyword is first found, as a plain search would find
-  // it.
-  std::size_t found[kKeywordCount];
-  unsigned found_rows = 0;
-  for (std::size_t i = 0; i + kShortestKeyword <= size; ++i) {
-    const unsigned candidates =
-        kMatcher.starting[static_cast<unsigned char>(line[i])];
-    if (candidates == 0) {
-      continue;
-    }
-    for (std::size_t k = 0; k < kMatcher.count; ++k) {
-      if ((candidates & (1u << k)) == 0 || kMatcher.lengths[k] > size - i ||
-          std::memcmp(line + i, kMatcher.keywords[k], kMatcher.lengths[k]) !=
-              0) {
-        continue;
+  // it: `at[row]` for each bit of `found`.
+  if (size < kShortestKeyword) {
+    return;
+  }
+  unsigned found = 0;
+  std::size_t at[kKeywordCount];
+  // A keyword can start only where the shortest one still fits.
+  const unsigned char* const start =
+      reinterpret_cast<const unsigned char*>(line);
+  const unsigned char* const last = start + (size - kShortestKeyword);
+  for (const unsigned char* p = FirstMarked(start, last, kMatcher.starts);
+       p <= last; p = FirstMarked(p + 1, last, kMatcher.starts)) {
+    const char* here = reinterpret_cast<const char*>(p);
+    const std::size_t left = size - static_cast<std::size_t>(p - start);
+    for (int row = kMatcher.buckets[BucketAt(here)]; row >= 0;
+         row = kMatcher.next[row]) {
+      const std::size_t length = kMatcher.lengths[row];
+      if ((found & (1u << row)) == 0 && length <= left &&
+          std::memcmp(here, kKeywords[row], length) == 0) {
+        found |= 1u << row;
+        at[row] = static_cast<std::size_t>(p - start);
       }
-      const unsigned fresh = kMatcher.rows[k] & ~found_rows;
-      for (std::size_t row = 0; row < kKeywordCount; ++row) {
-        if ((fresh & (1u << row)) != 0) {
-          found[row] = i;
-        }
-      }
-      found_rows |= kMatcher.rows[k];
     }
   }
-  for (std::size_t row = 0; row < kKeywordCount; ++row) {
-    if ((found_rows & (1u << row)) == 0) {
+  for (std::size_t row = 0; found != 0; ++row, found >>= 1) {
+    if ((found & 1) == 0) {
       continue;
     }
-    KeywordEntry& entry = KeywordMap[row];
     // The one character after the keyword separates it from the value,
     // whatever that character is.
-    const std::size_t separator = found[row] + std::strlen(entry.keyword);
+    const std::size_t separator = at[row] + kMatcher.lengths[row];
     if (separator < size) {
-      StoreValue(entry, line + separator + 1, size - separator - 1);
+      StoreValue(KeywordMap[row], line + separator + 1, size - separator - 1);
     } else {
-      StoreValue(entry, line, 0);
+      StoreValue(KeywordMap[row], line, 0);
     }
   }
 }

@@ -12,6 +12,15 @@ void RemoveChar(char* text, char character) {
   *out = '\0';
 }
 
+const unsigned char* FirstMarked(const unsigned char* p,
+                                 const unsigned char* last,
+                                 const unsigned char* marks) {
+  while (p <= last && marks[*p] == 0) {
+    ++p;
+  }
+  return p;
+}
+
 void TruncateString(char* text, std::size_t n) {
   std::size_t i = 0;
   while (i < n && text[i] != '\0') {

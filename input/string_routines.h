@@ -12,4 +12,11 @@ void RemoveChar(char* text, char character);
 // text is unchanged.
 void TruncateString(char* text, std::size_t n);
 
+// The first byte from `p` up to `last`, `last` included, that `marks` marks
+// (not 0 there), or `last` + 1. A routine of its own: a caller's loop
+// kept this small stays in an old PC's registers.
+const unsigned char* FirstMarked(const unsigned char* p,
+                                 const unsigned char* last,
+                                 const unsigned char* marks);
+
 }  // namespace pfx

@@ -3,29 +3,27 @@
 #include <cstring>
 
 #include "input/keyword_map.h"
+#include "input/string_routines.h"
 #include "output/comment_blocks.h"
 
 namespace pfx {
 
 namespace {
 
-// Writes a stored value and its line end in one piece, a few bytes
-// thousands of times over; the value's line feeds are removed from it as
-// it is copied, as RemoveChar would.
+// Writes a stored value and its line end, less the value's line feeds,
+// which are removed from it first.
 bool PutValueLine(TextOutput& file, Value& value) {
-  char line[kLongestValue + 2];
-  std::size_t size = 0;
-  char* kept = value.text;
-  for (const char* c = value.text; *c != '\0'; ++c) {
-    if (*c != '\n') {
-      *kept++ = *c;
-      line[size++] = *c;
-    }
+  std::size_t size = std::strlen(value.text);
+  const char* line_feed =
+      static_cast<const char*>(std::memchr(value.text, '\n', size));
+  if (line_feed == value.text + size - 1) {
+    // The usual one: a value ends where its piece did.
+    value.text[--size] = '\0';
+  } else if (line_feed != nullptr) {
+    RemoveChar(value.text, '\n');
+    size = std::strlen(value.text);
   }
-  *kept = '\0';
-  line[size++] = '\r';
-  line[size++] = '\n';
-  return PutText(file, line, size);
+  return PutLine(file, value.text, size);
 }
 
 }  // namespace

@@ -14,48 +14,37 @@ bool Deliver(TextOutput& output, const char* bytes, std::size_t count) {
   return !output.failed;
 }
 
-void EmptyOutput(TextOutput& output) {
+void EmptyOutput(TextOutput& output, Block buffer) {
   output.handle = kNoHandle;
   output.sink = nullptr;
   output.context = nullptr;
+  output.buffer = buffer;
   output.used = 0;
   output.failed = false;
 }
 
 }  // namespace
 
-void OutputToHandle(TextOutput& output, Handle handle) {
-  EmptyOutput(output);
+void OutputToHandle(TextOutput& output, Handle handle, Block buffer) {
+  EmptyOutput(output, buffer);
   output.handle = handle;
 }
 
-void OutputToSink(TextOutput& output, ByteSink sink, void* context) {
-  EmptyOutput(output);
+void OutputToSink(TextOutput& output, ByteSink sink, void* context,
+                  Block buffer) {
+  EmptyOutput(output, buffer);
   output.sink = sink;
   output.context = context;
 }
 
 bool PutText(TextOutput& output, const char* text, std::size_t size) {
-  // A short text, such as a value and its line end, that fits goes
-  // straight in: the calls of a copy would cost an old PC more than the
-  // copy.
-  const std::size_t kShort = 16;
-  if (size <= kShort && !output.failed &&
-      kOutputBufferSize - output.used >= size) {
-    char* to = output.buffer + output.used;
-    for (std::size_t i = 0; i < size; ++i) {
-      to[i] = text[i];
-    }
-    output.used += size;
-    return true;
-  }
   while (size > 0 && !output.failed) {
-    if (output.used == kOutputBufferSize && !FlushText(output)) {
+    if (output.used == output.buffer.size && !FlushText(output)) {
       break;
     }
-    const std::size_t room = kOutputBufferSize - output.used;
+    const std::size_t room = output.buffer.size - output.used;
     const std::size_t part = size < room ? size : room;
-    std::memcpy(output.buffer + output.used, text, part);
+    std::memcpy(output.buffer.bytes + output.used, text, part);
     output.used += part;
     text += part;
     size -= part;
@@ -63,13 +52,27 @@ bool PutText(TextOutput& output, const char* text, std::size_t size) {
   return !output.failed;
 }
 
+bool PutLine(TextOutput& output, const char* text, std::size_t size) {
+  // A line that fits, as a value and its line end do thousands of times
+  // over, goes in with one copy.
+  if (output.buffer.size - output.used >= size + 2 && !output.failed) {
+    char* to = output.buffer.bytes + output.used;
+    std::memcpy(to, text, size);
+    to[size] = '\r';
+    to[size + 1] = '\n';
+    output.used += size + 2;
+    return true;
+  }
+  return PutText(output, text, size) && PutText(output, "\r\n", 2);
+}
+
 bool WriteLine(TextOutput& output, const char* text) {
-  return PutText(output, text, std::strlen(text)) && PutText(output, "\r\n", 2);
+  return PutLine(output, text, std::strlen(text));
 }
 
 bool FlushText(TextOutput& output) {
   if (output.used > 0 && !output.failed) {
-    Deliver(output, output.buffer, output.used);
+    Deliver(output, output.buffer.bytes, output.used);
   }
   output.used = 0;
   return !output.failed;

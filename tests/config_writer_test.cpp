@@ -158,7 +158,8 @@ TEST(WriteConfig, ChoosesTheTollListOnlyForAPositiveType) {
 TEST(WriteConfig, ReportsAFailedWrite) {
   const auto refuse = [](void*, const char*, std::size_t) { return false; };
   pfx::TextOutput full;
-  pfx::OutputToSink(full, refuse, nullptr);
+  char buffer[512];
+  pfx::OutputToSink(full, refuse, nullptr, {buffer, sizeof buffer});
   pfx::ResetKeywordMap();
   // The comment text alone fills the buffer, so the failure shows at once.
   EXPECT_FALSE(pfx::WriteConfig(full, kWhen));

@@ -14,10 +14,13 @@ inline bool AppendTo(void* context, const char* bytes, std::size_t count) {
 
 // Must stay where it was made: `file` points at `bytes`.
 struct MemoryStream {
-  MemoryStream() { pfx::OutputToSink(file, AppendTo, &bytes); }
+  MemoryStream() {
+    pfx::OutputToSink(file, AppendTo, &bytes, {buffer, sizeof buffer});
+  }
   MemoryStream(const MemoryStream&) = delete;
   MemoryStream& operator=(const MemoryStream&) = delete;
   std::string bytes;
+  char buffer[512];
   pfx::TextOutput file;
 };
 
