@@ -23,33 +23,21 @@ struct SkipKinds {
   unsigned char of[256];
 };
 
-// What each byte is to the loop, from what it is to the cutting of pieces:
-// in a piece's content, and in its comment, where only the piece's end
-// and the bytes it does not count matter.
-SkipKinds MakeKinds(bool comment) {
+// What each byte of a piece's content is to the loop, from what it is to
+// the cutting of pieces.
+SkipKinds MakeKinds() {
   SkipKinds kinds;
   for (int c = 0; c < 256; ++c) {
-    SkipKind kind = kCounted;
-    switch (PieceByteOf(static_cast<unsigned char>(c))) {
-      case kPieceLineFeed:
-        kind = kLineFeed;
-        break;
-      case kPieceReturn:
-        kind = kReturn;
-        break;
-      case kPieceCut:
-        kind = comment ? kCounted : kCut;
-        break;
-      case kPieceText:
-        kind = !comment && c >= 'A' && c <= 'Z' ? kCapital : kCounted;
-        break;
-    }
-    kinds.of[c] = static_cast<unsigned char>(kind);
+    const PieceByte piece = PieceByteOf(static_cast<unsigned char>(c));
+    const SkipKind text = c >= 'A' && c <= 'Z' ? kCapital : kCounted;
+    kinds.of[c] = static_cast<unsigned char>(piece == kPieceLineFeed ? kLineFeed
+                                             : piece == kPieceReturn ? kReturn
+                                             : piece == kPieceCut    ? kCut
+                                                                     : text);
   }
   return kinds;
 }
-const SkipKinds kContentKinds = MakeKinds(false);
-const SkipKinds kCommentKinds = MakeKinds(true);
+const SkipKinds kKinds = MakeKinds();
 
 // 32 empty DOS lines, each a piece of its line feed alone.
 const char kEmptyLines[] =
@@ -57,10 +45,10 @@ const char kEmptyLines[] =
     "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
 const std::size_t kEmptyLinesSize = sizeof kEmptyLines - 1;
 
-// Passes a comment's bytes from `p`, `stored` of its piece's bytes stored
-// before it, up to the piece's end or to `end`: its line feed, or its
-// kPieceLength-th byte, carriage returns dropped and not counted. True
-// when the piece ended.
+// Passes a comment's bytes from `p`, `stored` of its piece's bytes before
+// it, to the piece's end or to `end`: where only the piece's end matters,
+// its line feed or its kPieceLength-th byte, carriage returns not counted.
+// True when the piece ended.
 bool PassComment(const unsigned char*& p, const unsigned char* end,
                  std::size_t& stored) {
   for (;;) {
@@ -105,9 +93,9 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
   SkippedPieces skipped = {p, 0};  // `resume` is the piece being read
   std::size_t stored = 0;          // its bytes, carriage returns not counted
   std::size_t capitals = 0;        // the capitals that its content ends with
-  const unsigned char* kinds = kContentKinds.of;
+  bool comment = false;            // its content has ended at a cut
+  const unsigned char* const kinds = kKinds.of;
   while (p < end) {
-    unsigned kind = kinds[*p];
     bool ended;
     if (stored == 0 && *p == '\r') {
       while (static_cast<std::size_t>(end - p) >= kEmptyLinesSize &&
@@ -119,9 +107,9 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
       if (p == end) {
         break;
       }
-      kind = kinds[*p];
     }
-    if (kinds == kCommentKinds.of) {
+    unsigned kind = kinds[*p];
+    if (comment) {
       ended = PassComment(p, end, stored);
     } else if (kind == kCounted || kind == kCapital) {
       // A run of one kind, up to the piece's last byte.
@@ -150,17 +138,14 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
       ++p;
       ++stored;
       ended = kind == kLineFeed || stored == kPieceLength;
-      if (kind == kCut) {
-        capitals = 0;  // the rest of the piece is comment
-        kinds = kCommentKinds.of;
-      }
+      comment = kind == kCut;
     }
     if (ended) {
       ++skipped.count;
       skipped.resume = p;
       stored = 0;
       capitals = 0;
-      kinds = kContentKinds.of;
+      comment = false;
     }
   }
   return skipped;

@@ -4,10 +4,9 @@
 // carriage returns, cuts, capital letters and keywords' last letters,
 // found with AVX2 where the processor has it, else with SSE2, which every
 // such processor has, and counted with its own POPCNT where it has one. A
-// piece
-// may hold a keyword where one of those last letters ends six capitals
-// and the word it ends is a keyword's tail. The last bytes of the data,
-// fewer than 64, are left to the byte loop.
+// piece may hold a keyword where one of those last letters ends six
+// capitals and the word it ends is a keyword's tail. The last bytes of the
+// data, fewer than 64, are left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
@@ -224,43 +223,38 @@ template <typename MaskSetup>
 constexpr char kToBottom = static_cast<char>(128 - 'A');
 constexpr char kPastZ = static_cast<char>(-128 + 26);
 
+// The bytes that the masks are made of: a line feed, a carriage return,
+// the three cuts and the four last letters, each in every lane.
+const int kNeedles = 9;
+char Needle(int i) {
+  return i < 2 ? "\n\r"[i] : i < 5 ? kCutBytes[i - 2] : kLastLetters[i - 5];
+}
+
 template <bool kCountsBits>
 struct Sse2Setup {
   static constexpr bool kPopcnt = kCountsBits;
-  __m128i line_feed, carriage_return, to_bottom, past_z;
-  __m128i cuts[3], letters[4];
+  __m128i to_bottom, past_z, needles[kNeedles];
 };
 
 template <bool kPopcnt>
 [[gnu::always_inline]] inline Sse2Setup<kPopcnt> SetUpSse2() {
-  Sse2Setup<kPopcnt> setup = {_mm_set1_epi8('\n'),
-                              _mm_set1_epi8('\r'),
-                              _mm_set1_epi8(kToBottom),
-                              _mm_set1_epi8(kPastZ),
-                              {},
-                              {}};
-  for (int i = 0; i < 3; ++i) {
-    setup.cuts[i] = _mm_set1_epi8(kCutBytes[static_cast<std::size_t>(i)]);
-  }
-  for (int i = 0; i < 4; ++i) {
-    setup.letters[i] = _mm_set1_epi8(kLastLetters[static_cast<std::size_t>(i)]);
+  Sse2Setup<kPopcnt> setup{_mm_set1_epi8(kToBottom), _mm_set1_epi8(kPastZ), {}};
+  for (int i = 0; i < kNeedles; ++i) {
+    setup.needles[i] = _mm_set1_epi8(Needle(i));
   }
   return setup;
 }
 
-[[gnu::always_inline]] inline ByteMask Gather16(__m128i flags, int part) {
-  return static_cast<ByteMask>(
-             static_cast<std::uint16_t>(_mm_movemask_epi8(flags)))
-         << (16 * part);
-}
-
-[[gnu::always_inline]] inline __m128i EqualsAny(__m128i v, const __m128i* set,
-                                                int size) {
+// The bytes of `v` equal to any of the `size` needles from `set`, as bits
+// from bit `16 * part` on.
+[[gnu::always_inline]] inline ByteMask Gather16(__m128i v, const __m128i* set,
+                                                int size, int part) {
   __m128i any = _mm_cmpeq_epi8(v, set[0]);
   for (int i = 1; i < size; ++i) {
     any = _mm_or_si128(any, _mm_cmpeq_epi8(v, set[i]));
   }
-  return any;
+  return ByteMask{static_cast<std::uint16_t>(_mm_movemask_epi8(any))}
+         << (16 * part);
 }
 
 template <bool kPopcnt>
@@ -271,56 +265,43 @@ template <bool kPopcnt>
   for (int part = 0; part < kMaskedBytes / 16; ++part) {
     const __m128i v =
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    masks.line_feed |= Gather16(_mm_cmpeq_epi8(v, setup.line_feed), part);
-    masks.carriage_return |=
-        Gather16(_mm_cmpeq_epi8(v, setup.carriage_return), part);
-    masks.cut |= Gather16(EqualsAny(v, setup.cuts, 3), part);
-    masks.capital |= Gather16(
-        _mm_cmplt_epi8(_mm_add_epi8(v, setup.to_bottom), setup.past_z), part);
-    masks.last_letter |= Gather16(EqualsAny(v, setup.letters, 4), part);
+    masks.line_feed |= Gather16(v, setup.needles, 1, part);
+    masks.carriage_return |= Gather16(v, setup.needles + 1, 1, part);
+    masks.cut |= Gather16(v, setup.needles + 2, 3, part);
+    masks.last_letter |= Gather16(v, setup.needles + 5, 4, part);
+    const __m128i capital =
+        _mm_cmplt_epi8(_mm_add_epi8(v, setup.to_bottom), setup.past_z);
+    masks.capital |=
+        ByteMask{static_cast<std::uint16_t>(_mm_movemask_epi8(capital))}
+        << (16 * part);
   }
   return masks;
 }
 
-// The same 64 bytes in two halves of 32, for a processor with AVX2: its
-// setup and masks are made inside the functions that may use it, which
-// take in everything else (flatten).
+// The same 64 bytes in two halves of 32, for a processor with AVX2: made
+// inside the functions that may use it, which take in everything else
+// (flatten).
 struct Avx2Setup {
   static constexpr bool kPopcnt = true;
-  __m256i line_feed, carriage_return, to_bottom, past_z;
-  __m256i cuts[3], letters[4];
+  __m256i to_bottom, past_z, needles[kNeedles];
 };
 
 [[gnu::target("avx2")]] inline Avx2Setup SetUpAvx2() {
-  Avx2Setup setup = {_mm256_set1_epi8('\n'),
-                     _mm256_set1_epi8('\r'),
-                     _mm256_set1_epi8(kToBottom),
-                     _mm256_set1_epi8(kPastZ),
-                     {},
-                     {}};
-  for (int i = 0; i < 3; ++i) {
-    setup.cuts[i] = _mm256_set1_epi8(kCutBytes[static_cast<std::size_t>(i)]);
-  }
-  for (int i = 0; i < 4; ++i) {
-    setup.letters[i] =
-        _mm256_set1_epi8(kLastLetters[static_cast<std::size_t>(i)]);
+  Avx2Setup setup{_mm256_set1_epi8(kToBottom), _mm256_set1_epi8(kPastZ), {}};
+  for (int i = 0; i < kNeedles; ++i) {
+    setup.needles[i] = _mm256_set1_epi8(Needle(i));
   }
   return setup;
 }
 
-[[gnu::target("avx2")]] inline ByteMask Gather32(__m256i flags, int part) {
-  return static_cast<ByteMask>(
-             static_cast<std::uint32_t>(_mm256_movemask_epi8(flags)))
-         << (32 * part);
-}
-
-[[gnu::target("avx2")]] inline __m256i EqualsAny(__m256i v, const __m256i* set,
-                                                 int size) {
+[[gnu::target("avx2")]] inline ByteMask Gather32(__m256i v, const __m256i* set,
+                                                 int size, int part) {
   __m256i any = _mm256_cmpeq_epi8(v, set[0]);
   for (int i = 1; i < size; ++i) {
     any = _mm256_or_si256(any, _mm256_cmpeq_epi8(v, set[i]));
   }
-  return any;
+  return ByteMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(any))}
+         << (32 * part);
 }
 
 [[gnu::target("avx2")]] inline ByteMasks MaskBytes(const Avx2Setup& setup,
@@ -329,14 +310,15 @@ struct Avx2Setup {
   for (int part = 0; part < 2; ++part) {
     const __m256i v =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
-    masks.line_feed |= Gather32(_mm256_cmpeq_epi8(v, setup.line_feed), part);
-    masks.carriage_return |=
-        Gather32(_mm256_cmpeq_epi8(v, setup.carriage_return), part);
-    masks.cut |= Gather32(EqualsAny(v, setup.cuts, 3), part);
-    masks.capital |= Gather32(
-        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
-        part);
-    masks.last_letter |= Gather32(EqualsAny(v, setup.letters, 4), part);
+    masks.line_feed |= Gather32(v, setup.needles, 1, part);
+    masks.carriage_return |= Gather32(v, setup.needles + 1, 1, part);
+    masks.cut |= Gather32(v, setup.needles + 2, 3, part);
+    masks.last_letter |= Gather32(v, setup.needles + 5, 4, part);
+    const __m256i capital =
+        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom));
+    masks.capital |=
+        ByteMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(capital))}
+        << (32 * part);
   }
   return masks;
 }

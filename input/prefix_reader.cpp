@@ -14,43 +14,16 @@ namespace {
 // this many characters.
 const std::size_t kKeptLength = 7;
 
-// True when nothing but a line feed is left: written out, such a value
-// would be an empty line, which ends its list for the validator.
-bool IsEmptyValue(const char* value) {
-  return value[0] == '\0' || (value[0] == '\n' && value[1] == '\0');
-}
-
-// What StoreValue looks for in a value's bytes.
-const unsigned kPrintable = 1;
-const unsigned kDash = 2;
-
-struct ValueBytes {
-  unsigned char of[256];
-};
-
-ValueBytes MakeValueBytes() {
-  ValueBytes kinds;
-  std::memset(&kinds, 0, sizeof kinds);
-  for (int c = 0x20; c <= 0x7E; ++c) {
-    kinds.of[c] = kPrintable;
-  }
-  kinds.of[static_cast<unsigned char>('-')] =
-      static_cast<unsigned char>(kPrintable | kDash);
-  return kinds;
-}
-
-const ValueBytes kValueBytes = MakeValueBytes();
-
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
 // after a keyword and its separator: at most a piece, and no NUL, which
 // cuts. Thousands of values take an old PC long enough: the usual value,
 // printable from its first byte and without a dash, goes straight to its
 // slot in one copy.
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
-  std::size_t printable = 0;
-  while (printable < size &&
-         (kValueBytes.of[static_cast<unsigned char>(value[printable])] &
-          kPrintable) == 0) {
+  std::size_t printable = 0;  // the first byte from 0x20 to 0x7E
+  while (printable<size&& static_cast<unsigned char>(value[printable] -
+                                                     0x20)> 0x7E -
+         0x20) {
     ++printable;
   }
   if (printable == size) {
@@ -69,7 +42,9 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
     RemoveChar(copy, '-');
     ErrorAndContinue("Illegal dash character found and removed in line %lld!",
                      LineCount);
-    if (IsEmptyValue(copy)) {
+    // Nothing but a line feed left would be an empty line written out,
+    // which ends its list for the validator.
+    if (copy[0] == '\0' || (copy[0] == '\n' && copy[1] == '\0')) {
       ErrorAndContinue("No data encountered after keyword in line %lld!",
                        LineCount);
       return;
