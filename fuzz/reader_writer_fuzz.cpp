@@ -92,13 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::string bytes;
   pfx::TextOutput output;
   static char buffer[512];
-  pfx::OutputToSink(
-      output,
-      [](void* context, const char* text, std::size_t count) {
-        static_cast<std::string*>(context)->append(text, count);
-        return true;
-      },
-      &bytes, {buffer, sizeof buffer});
+  pfx::OutputToSink(output,
+                    [](void* context, const char* text, std::size_t count) {
+                      static_cast<std::string*>(context)->append(text, count);
+                      return true;
+                    },
+                    &bytes, {buffer, sizeof buffer});
   const bool written = pfx::WriteConfig(output, pfx::DateTime{});
   Check(pfx::FlushText(output) && written);
   CheckOutput(bytes);

@@ -38,7 +38,9 @@ PendingOutput g_output;
 const char* g_target = nullptr;
 bool g_replace = false;    // the Sysop agreed to replace a file at `g_target`
 int g_break_checking = 0;  // DOS's setting when the run began
-bool g_input_is_nul = false;  // standard input is the NUL device
+// What standard input is, as IOCTL 4400h tells: a device (bit 7), the
+// console's input (bit 0) or the NUL device (bit 2).
+unsigned g_input_device = 0;
 // While held, a Ctrl-C no longer ends the run. Holds nest, as on every
 // system; here the run needs none but the ones for good, never released.
 volatile int g_hold_depth = 0;
@@ -159,15 +161,16 @@ int __far OnCriticalError(unsigned /*device_error*/, unsigned /*error_code*/,
   return _HARDERR_FAIL;
 }
 
-// True when standard input is the NUL device (IOCTL 4400h: a device, bit
-// 7, and the NUL one, bit 2), whose reads some DOSes fill with bytes that
-// nobody wrote.
-bool InputIsNul() {
+const unsigned kDevice = 0x80;
+const unsigned kConsoleInput = 0x01;
+const unsigned kNulDevice = 0x04;
+
+unsigned InputDevice() {
   union REGS regs;
   regs.x.ax = 0x4400;
   regs.x.bx = kStandardInput;
   intdos(&regs, &regs);
-  return regs.x.cflag == 0 && (regs.x.dx & 0x84) == 0x84;
+  return regs.x.cflag == 0 && (regs.x.dx & kDevice) != 0 ? regs.x.dx : 0;
 }
 
 }  // namespace
@@ -178,7 +181,7 @@ void PrepareRun() {
   // image and the little heap it uses (kDosMemoryNeed).
   _amblksiz = 1024;
   ClearPending(g_output);
-  g_input_is_nul = InputIsNul();
+  g_input_device = InputDevice();
   // DOS's handles carry bytes unchanged already; what it adds are the
   // "Abort, Retry, Fail?" question and its own end of the run on Ctrl-C,
   // both taken over here: a Ctrl-C ends the run with status 130, leaving
@@ -206,13 +209,22 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
 }
 
 long ReadSome(Handle handle, char* bytes, std::size_t count) {
-  if (handle == kStandardInput && g_input_is_nul) {
+  const bool input = handle == kStandardInput;
+  // The NUL device gives nothing, though some DOSes fill a read of it
+  // with bytes that nobody wrote.
+  if (input && (g_input_device & kNulDevice) != 0) {
     return 0;
   }
   const unsigned chunk = count > 0x8000u ? 0x8000u : count;
   unsigned got = 0;
   if (_dos_read(handle, bytes, chunk, &got) != 0) {
     return -1;
+  }
+  // A Ctrl-C typed in a line at the console, which DOSBox's DOS hands over
+  // where a real DOS breaks the read, ends the run as a real DOS's does.
+  if (input && (g_input_device & kConsoleInput) != 0 && g_hold_depth == 0 &&
+      memchr(bytes, 0x03, got) != nullptr) {
+    EndProcess(kInterruptedStatus);
   }
   return static_cast<long>(got);
 }

@@ -64,8 +64,8 @@ endif()
 # page of the file past the header, the last one whole; the paragraphs its
 # header asks for past that; the PSP; and room for the environment that
 # DOS copies for the program (its arena and a few paragraphs of text), in
-# KB rounded up; and the heap that the run grows into past its image,
-# HEAP_BYTES, a kilobyte at a time. MS-DOS 4.00 was seen to refuse the
+# KB rounded up. What the header asks for holds the heap that the run grows
+# into (cmake/dos-heap-in-header.sh). MS-DOS 4.00 was seen to refuse the
 # program one KB below the figure that counts the last page as it is and
 # no environment.
 file(READ ${WORK}/PFXSHIFT.EXE mz LIMIT 12 HEX)
@@ -79,7 +79,7 @@ foreach(field pages:8 header:16 extra:20)
   math(EXPR ${name} "0x${high}${low}")
 endforeach()
 set(environment 256)
-math(EXPR bytes "${pages} * 512 - ${header} * 16 + ${extra} * 16 + 256 + ${environment} + ${HEAP_BYTES}")
+math(EXPR bytes "${pages} * 512 - ${header} * 16 + ${extra} * 16 + 256 + ${environment}")
 math(EXPR need_kb "(${bytes} + 1023) / 1024")
 if(NOT need_kb EQUAL MEMORY_KB)
   message(FATAL_ERROR "PFXSHIFT.EXE needs ${bytes} bytes (${need_kb} KB) of "

@@ -120,8 +120,9 @@ bool TypeKey(std::uint8_t scan_code, char character) {
   return full == 0;
 }
 
-// Types `keys` and Enter. Scan codes matter little to a console read: the
-// answers' letters get their own, anything else none.
+// Types `keys` and Enter; "^C" among them is a Ctrl-C. Scan codes matter
+// little to a console read: the answers' letters and Ctrl-C get their
+// own, anything else none.
 bool TypeLine(const char* keys) {
   struct Key {
     char character;
@@ -131,6 +132,11 @@ bool TypeLine(const char* keys) {
       {'y', 0x15}, {'Y', 0x15}, {'n', 0x31}, {'N', 0x31}, {' ', 0x39}};
   bool typed = true;
   for (const char* key = keys; *key != '\0'; ++key) {
+    if (key[0] == '^' && key[1] == 'C') {
+      typed = TypeKey(0x2E, 0x03) && typed;
+      ++key;
+      continue;
+    }
     std::uint8_t scan_code = 0;
     for (const Key& known : kScanCodes) {
       scan_code = known.character == *key ? known.scan_code : scan_code;

@@ -11,7 +11,6 @@ function(pfxshift_dos_package_checks)
            COMMAND ${CMAKE_COMMAND} -DZIP=${ARG_DOS_ZIP}
                    -DWORK=${ARG_WORK}/zip-check
                    -DMEMORY_KB=${PFXSHIFT_DOS_MEMORY_KB}
-                   -DHEAP_BYTES=${PFXSHIFT_DOS_HEAP_BYTES}
                    -DREADME=${PROJECT_SOURCE_DIR}/README.md
                    -P ${checks}/check_distribution.cmake)
   add_test(NAME ${ARG_PREFIX}_freedos_package_holds_freedos_layout

@@ -15,16 +15,28 @@ printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
 host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
 question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 
-# keys typed (Enter follows) | standard output after the question |
-# CALLSCRN.CFG after
+# keys typed (Enter follows; ^C a Ctrl-C) | status | standard output after
+# the question | CALLSCRN.CFG after. A Ctrl-C ends the run as on MS-DOS,
+# where DOS breaks the read, though DOSBox hands it over in the line. A
+# real DOS, whose BREAK checking finds a Ctrl-C in the keyboard's buffer at
+# any call, would find this one long before the question: there
+# real_faults.sh types it at the question itself.
 cases='
-y|Translated file (CALLSCRN.CFG) has been generated.\r\n|new
-n|Aborting translation.\r\n|old
-|Aborting translation.\r\n|old
+y|0|Translated file (CALLSCRN.CFG) has been generated.\r\n|new
+n|0|Aborting translation.\r\n|old
+|0|Aborting translation.\r\n|old
+^C|130||old
 '
 number=0
-while IFS='|' read -r keys out after; do
-  [ -n "$out" ] || continue
+while IFS='|' read -r keys expected_status out after; do
+  [ -n "$expected_status" ] || continue
+  case $keys:$runner in
+    ^C:*/dosbox-run) ;;
+    ^C:*)
+      echo "'^C' typed: tested at the question by real_faults.sh on this DOS"
+      continue
+      ;;
+  esac
   number=$((number + 1))
   dir=$scratch/case$number
   mkdir "$dir"
@@ -41,7 +53,8 @@ while IFS='|' read -r keys out after; do
     od -c "$scratch/out$number" | tail -3
     ok=0
   fi
-  [ "$status" = 0 ] || { echo "'$keys': status $status, not 0"; ok=0; }
+  [ "$status" = "$expected_status" ] ||
+    { echo "'$keys': status $status, not $expected_status"; ok=0; }
   sed -f "$source/tests/mask_time_stamp.sed" "$dir/CALLSCRN.CFG" >"$dir/after"
   cmp -s "$dir/after" "$scratch/$after.CFG" ||
     { echo "'$keys': CALLSCRN.CFG is not the $after one"; ok=0; }

@@ -99,8 +99,9 @@ for typed in "y ret" "n ret" "ret" "ctrl-c"; do
   rm "$scratch/$name/IN"
   "$session" --keys "$typed" "$program" "$scratch/$name" &
 done
-# Only so much memory left.
-for kilobytes in "$memory_kb" $((memory_kb - 4)); do
+# Only so much memory left: the stated figure, and 1 KB less, which DOS
+# must refuse, since the EXE's header asks for all that the run needs.
+for kilobytes in "$memory_kb" $((memory_kb - 1)); do
   new_case "memory-$kilobytes-kb"
   "$session" --leave-kb "$kilobytes" "$program" "$scratch/memory-$kilobytes-kb" &
 done
@@ -137,9 +138,9 @@ expect "memory-$memory_kb-kb" 0 "$question$done_line" "$banner$warning" new ""
 # the ERRORLEVEL at 0; FreeDOS's FreeCOM says nothing there, and the
 # ERRORLEVEL is DOS's error 8, not enough memory.
 if [ "${PFXSHIFT_DOS_KERNEL:-msdos}" = freedos ]; then
-  expect "memory-$((memory_kb - 4))-kb" 8 "" "" old ""
+  expect "memory-$((memory_kb - 1))-kb" 8 "" "" old ""
 else
-  expect "memory-$((memory_kb - 4))-kb" 0 \
+  expect "memory-$((memory_kb - 1))-kb" 0 \
     'Program too big to fit in memory\r\n' "" old ""
 fi
 expect read-only-attribute 1 "$question" "$banner$warning$write_failed" old ""
