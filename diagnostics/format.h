@@ -10,9 +10,9 @@ namespace pfx {
 // Formats like vsnprintf into `buffer` of `size` bytes, cutting the text
 // to size - 1 characters and always ending it with a terminator (when size
 // is at least 1). Returns the length the whole text would have, or -1 for
-// a format it does not know. It knows the conversions d, i, u, s, c and %,
-// the flags '-' and '0', a width and a precision (digits or '*'), and the
-// length modifiers l, ll and z.
+// a format it does not know. It knows what the program's messages use: %s,
+// and %d with the flag '0', a width in digits and the length modifier ll,
+// as in "%s", "%02d", "%4d" and "%lld".
 int FormatText(char* buffer, std::size_t size, const char* format,
                std::va_list args);
 

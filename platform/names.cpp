@@ -68,6 +68,27 @@ void ClearPending(PendingOutput& output) {
   output.set_aside[0] = '\0';
 }
 
+Handle CreateTemporary(PendingOutput& output, const char* name,
+                       Handle (*create)(const char* temporary, bool& taken)) {
+  for (int number = 0; number < kNumberedNames; ++number) {
+    char temporary[kNameSize];
+    bool taken = false;
+    if (!NumberedName(temporary, name, 'T', number)) {
+      return kNoHandle;
+    }
+    const Handle handle = create(temporary, taken);
+    if (handle != kNoHandle) {
+      strcpy(output.temporary, temporary);
+      output.handle = handle;
+      return handle;
+    }
+    if (!taken) {
+      return kNoHandle;
+    }
+  }
+  return kNoHandle;
+}
+
 CommitResult ResultOf(CommitOutcome outcome, const PendingOutput& output) {
   CommitResult result;
   result.outcome = outcome;

@@ -55,6 +55,14 @@ struct PendingOutput {
 // Clears `output`: no file, no names.
 void ClearPending(PendingOutput& output);
 
+// Makes the new output under the first free numbered name of the output's
+// `name` (CALLSCRN.T00 to CALLSCRN.T99) with `create`, and records it in
+// `output`. `create` makes the file of that name, never through one that
+// exists, and returns its handle; or kNoHandle, with `taken` set when the
+// name was taken. kNoHandle when none can be made.
+Handle CreateTemporary(PendingOutput& output, const char* name,
+                       Handle (*create)(const char* temporary, bool& taken));
+
 // The result of a commit or discard, with the names `output` holds.
 CommitResult ResultOf(CommitOutcome outcome, const PendingOutput& output);
 

@@ -103,6 +103,14 @@ bool Unreplaceable(long attributes) {
                              (kReadOnly | kDirectory | kVolumeLabel)) != 0;
 }
 
+// Makes the new file `name`, if nothing has that name; see CreateTemporary.
+Handle CreateNewFile(const char* name, bool& taken) {
+  int handle = kNoHandle;
+  const unsigned error = _dos_creatnew(name, _A_NORMAL, &handle);
+  taken = error == kFileExists;
+  return error == 0 ? handle : kNoHandle;
+}
+
 // Puts in `into` the first name of the output's `name`, `letter` and two
 // digits under which nothing exists; false if all are taken.
 bool FindFreeName(char* into, const char* name, char letter) {
@@ -257,23 +265,7 @@ Handle CreateOutput(const char* name, bool replace) {
   }
   g_target = name;
   g_replace = replace;
-  for (int number = 0; number < kNumberedNames; ++number) {
-    char temporary[kNameSize];
-    if (!NumberedName(temporary, name, 'T', number)) {
-      break;
-    }
-    int handle = kNoHandle;
-    const unsigned error = _dos_creatnew(temporary, _A_NORMAL, &handle);
-    if (error == 0) {
-      strcpy(g_output.temporary, temporary);
-      g_output.handle = handle;
-      return handle;
-    }
-    if (error != kFileExists) {
-      break;
-    }
-  }
-  return kNoHandle;
+  return CreateTemporary(g_output, name, CreateNewFile);
 }
 
 CommitResult CommitOutput(Handle handle) {

@@ -52,7 +52,8 @@ struct Output {
 };
 
 Output g_output;
-int g_here = -1;  // the current directory, opened once
+int g_here = -1;        // the current directory, opened once
+sigset_t g_interrupts;  // every signal that interrupts a run
 sigset_t g_previous_mask;
 int g_hold_depth = 0;
 
@@ -61,28 +62,12 @@ char g_new_names[kAttributeRoom];
 char g_old_value[kAttributeRoom];
 char g_new_value[kAttributeRoom];
 
-// Calls `act` with each signal that interrupts a run.
-template <typename Act>
-void ForEachInterrupt(Act act) {
-  for (const int signal_number : kInterrupts) {
-    act(signal_number);
-  }
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX;
-       ++signal_number) {
-    act(signal_number);
-  }
-}
-
 // Holds interruptions off until the matching release, so that the cleanup
 // never sees a half-made state. Holds nest; one never released holds them
 // off for good.
 void HoldInterrupts() {
   if (g_hold_depth++ == 0) {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    ForEachInterrupt(
-        [&blocked](int signal_number) { sigaddset(&blocked, signal_number); });
-    sigprocmask(SIG_BLOCK, &blocked, &g_previous_mask);
+    sigprocmask(SIG_BLOCK, &g_interrupts, &g_previous_mask);
   }
 }
 
@@ -125,6 +110,14 @@ extern "C" void CleanUpAndRaise(int signal_number) {
 }
 
 void CatchInterrupts() {
+  sigemptyset(&g_interrupts);
+  for (const int signal_number : kInterrupts) {
+    sigaddset(&g_interrupts, signal_number);
+  }
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX;
+       ++signal_number) {
+    sigaddset(&g_interrupts, signal_number);
+  }
   struct sigaction action {};
   action.sa_handler = CleanUpAndRaise;
   sigfillset(&action.sa_mask);
@@ -132,13 +125,14 @@ void CatchInterrupts() {
   // began, as nohup leaves a hang-up, stays ignored: its handler is taken
   // out again before it could run.
   HoldInterrupts();
-  ForEachInterrupt([&action](int signal_number) {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     struct sigaction before {};
-    if (sigaction(signal_number, &action, &before) == 0 &&
+    if (sigismember(&g_interrupts, signal_number) == 1 &&
+        sigaction(signal_number, &action, &before) == 0 &&
         before.sa_handler == SIG_IGN) {
       sigaction(signal_number, &before, nullptr);
     }
-  });
+  }
   ReleaseInterrupts();
 }
 
@@ -159,23 +153,15 @@ bool FindName(NameSearch& search) {
   const int fd = openat(g_here, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
   if (directory == nullptr) {
-    if (fd >= 0) {
-      close(fd);
-    }
+    close(fd);
     return false;
   }
-  bool listed = true;
-  for (;;) {
+  const dirent* entry;
+  do {
     errno = 0;
-    const dirent* entry = readdir(directory);
-    if (entry == nullptr) {
-      listed = errno == 0;
-      break;
-    }
-    if (!ConsiderName(search, entry->d_name)) {
-      break;
-    }
-  }
+    entry = readdir(directory);
+  } while (entry != nullptr && ConsiderName(search, entry->d_name));
+  const bool listed = entry != nullptr || errno == 0;
   closedir(directory);
   return listed;
 }
@@ -540,25 +526,18 @@ Handle CreateOutput(const char* name, bool replace) {
        faccessat(g_output.directory, g_output.leaf, W_OK, AT_EACCESS) != 0)) {
     return kNoHandle;
   }
-  for (int number = 0; number < kNumberedNames; ++number) {
-    char temporary[kNameSize];
-    if (!NumberedName(temporary, name, 'T', number)) {
-      return kNoHandle;
-    }
-    // O_EXCL also refuses a symbolic link of that name.
-    HoldInterrupts();
-    const int fd = openat(g_output.directory, temporary,
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      std::strcpy(g_output.pending.temporary, temporary);
-      g_output.pending.handle = fd;
-    }
-    ReleaseInterrupts();
-    if (fd >= 0 || errno != EEXIST) {
-      return fd >= 0 ? fd : kNoHandle;
-    }
-  }
-  return kNoHandle;
+  // Held, so that the file is never made without being recorded for the
+  // cleanup. O_EXCL also refuses a symbolic link of that name.
+  HoldInterrupts();
+  const Handle handle = CreateTemporary(
+      g_output.pending, name, [](const char* temporary, bool& taken) {
+        const int fd = openat(g_output.directory, temporary,
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        taken = fd < 0 && errno == EEXIST;
+        return fd < 0 ? kNoHandle : fd;
+      });
+  ReleaseInterrupts();
+  return handle;
 }
 
 CommitResult CommitOutput(Handle handle) {

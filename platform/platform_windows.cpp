@@ -187,38 +187,29 @@ Handle CreateOutput(const char* name, bool replace) {
   if (!g_look.usable || (g_look.file && !replace)) {
     return kNoHandle;
   }
-  for (int number = 0; number < kNumberedNames; ++number) {
-    char temporary[kNameSize];
-    if (!NumberedName(temporary, name, 'T', number)) {
-      return kNoHandle;
-    }
-    // Others may delete it while it is open: the console event's thread
-    // removes it while the run may still be writing it.
-    HoldInterrupts();
-    const HANDLE file = CreateFileA(
-        temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD error = GetLastError();
-    int fd = -1;
-    if (file != INVALID_HANDLE_VALUE) {
-      std::strcpy(g_output.temporary, temporary);
-      fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-      if (fd < 0) {
-        CloseHandle(file);
-      }
-    }
-    ReleaseInterrupts();
-    if (fd >= 0) {
-      g_output.handle = fd;
-      return fd;
-    }
-    if (file != INVALID_HANDLE_VALUE ||
-        (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
-      RemovePending();
-      return kNoHandle;
-    }
-  }
-  return kNoHandle;
+  // Held, so that the file is never made without being recorded for the
+  // cleanup. Others may delete it while it is open: the console event's
+  // thread removes it while the run may still be writing it.
+  HoldInterrupts();
+  const Handle handle =
+      CreateTemporary(g_output, name, [](const char* temporary, bool& taken) {
+        const HANDLE file = CreateFileA(
+            temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        const int fd =
+            file == INVALID_HANDLE_VALUE
+                ? -1
+                : _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+        if (fd < 0 && file != INVALID_HANDLE_VALUE) {
+          CloseHandle(file);
+          DeleteFileA(temporary);
+        }
+        return fd < 0 ? kNoHandle : fd;
+      });
+  ReleaseInterrupts();
+  return handle;
 }
 
 CommitResult CommitOutput(Handle handle) {

@@ -108,28 +108,27 @@ TEST(FormatText, AgreesWithTheCLibraryOnWhatTheProgramUses) {
             Reference("in line %lld!", 40001LL));
   EXPECT_EQ(Format("%lld", -9223372036854775807LL - 1),
             Reference("%lld", -9223372036854775807LL - 1));
-  EXPECT_EQ(Format("%llu", 18446744073709551615ULL),
-            Reference("%llu", 18446744073709551615ULL));
-  EXPECT_EQ(Format("%02d:%02d %4d|%-4d|%d", 7, 59, 993, 5, -12),
-            Reference("%02d:%02d %4d|%-4d|%d", 7, 59, 993, 5, -12));
-  EXPECT_EQ(Format("%05d %ld %zu %u %c%%", -42, 123456789L, std::size_t{77},
-                   4000000000u, 'Z'),
-            Reference("%05d %ld %zu %u %c%%", -42, 123456789L, std::size_t{77},
-                      4000000000u, 'Z'));
-  EXPECT_EQ(Format("Too many %.*s in CBV prefix file!", 6, "BADNUMxx"),
-            Reference("Too many %.*s in CBV prefix file!", 6, "BADNUMxx"));
-  EXPECT_EQ(Format("%s%02d|%*s|", "CALLSCRN.T", 3, 4, "ab"),
-            Reference("%s%02d|%*s|", "CALLSCRN.T", 3, 4, "ab"));
+  EXPECT_EQ(
+      Format("%s %s %02d %02d:%02d:%02d %4d", "Fri", "Mar", 5, 9, 7, 2, 1993),
+      Reference("%s %s %02d %02d:%02d:%02d %4d", "Fri", "Mar", 5, 9, 7, 2,
+                1993));
+  EXPECT_EQ(
+      Format("%02d|%4d|%4d|%02d|%d", 123, 99999, -12, -3, -2147483647),
+      Reference("%02d|%4d|%4d|%02d|%d", 123, 99999, -12, -3, -2147483647));
+  EXPECT_EQ(Format("Too many %s in CBV prefix file!", "BADNUM"),
+            Reference("Too many %s in CBV prefix file!", "BADNUM"));
   // Cut to the buffer, with the whole length still returned.
   EXPECT_EQ(Format("%s", long_text.c_str()),
             Reference("%s", long_text.c_str()));
 }
 
 TEST(FormatText, RefusesWhatItDoesNotKnow) {
-  EXPECT_EQ(Format("%ls", L"x"), "(error)");
-  EXPECT_EQ(Format("%f", 1.0), "(error)");
-  EXPECT_EQ(Format("100%"), "(error)");
-  EXPECT_EQ(Format("%lllld", 1LL), "(error)");
+  for (const char* format :
+       {"%ls", "%f", "100%", "%lllld", "%u", "%c", "%%", "%-4d", "%*d", "%.2s",
+        "%ld", "%zu", "%i", "%5s"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(Format(format, 1), "(error)");
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // hosted program needs the C++ runtime at all; the program itself
 // allocates with malloc, so none of these is meant to be reached but
 // through a fault of the program, which then ends at once. The DOS program
-// needs none of it: Open Watcom's C library is all it links.
+// needs none of it: Open Watcom's C library is all it links. Only the
+// hosted builds compile this file, in C++20.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
