@@ -1,6 +1,7 @@
-// The platform layer on Windows, over KERNEL32 and the C runtime MSVCRT.
-// Only the hosted builds compile it, in C++20. The new output is written
-// beside the old file and put in its place by one MoveFileEx.
+// The platform layer on Windows, over KERNEL32 and the C runtime MSVCRT,
+// calling nothing that Windows XP lacks. Only the hosted builds compile
+// it, in C++20. The new output is written beside the old file and put in
+// its place by one MoveFileEx.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/names.h"
 #include "platform/platform.h"
@@ -31,7 +31,7 @@ struct Look {
   bool file = false;       // a file has it
 };
 Look g_look;
-SRWLOCK g_hold = SRWLOCK_INIT;
+CRITICAL_SECTION g_hold;
 int g_hold_depth = 0;
 
 // Holds interruptions off until the matching release: the console event's
@@ -39,13 +39,13 @@ int g_hold_depth = 0;
 // for good.
 void HoldInterrupts() {
   if (g_hold_depth++ == 0) {
-    AcquireSRWLockExclusive(&g_hold);
+    EnterCriticalSection(&g_hold);
   }
 }
 
 void ReleaseInterrupts() {
   if (--g_hold_depth == 0) {
-    ReleaseSRWLockExclusive(&g_hold);
+    LeaveCriticalSection(&g_hold);
   }
 }
 
@@ -70,7 +70,7 @@ void RemovePending() {
 // hold keeps it waiting until the run is in no half-made state, and for
 // good once the new file is being put in place, until the run is done.
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
-  AcquireSRWLockExclusive(&g_hold);
+  EnterCriticalSection(&g_hold);
   if (g_output.temporary[0] != '\0') {
     DeleteFileA(g_output.temporary);
   }
@@ -131,6 +131,7 @@ void PrepareRun() {
   _setmode(kStandardOutput, _O_BINARY);
   _setmode(kStandardError, _O_BINARY);
   ClearPending(g_output);
+  InitializeCriticalSection(&g_hold);
   // The end of the run, by any path, removes the unfinished output.
   std::atexit(RemovePending);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
@@ -238,11 +239,10 @@ CommitResult DiscardOutput(Handle handle) {
 }
 
 DateTime LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_s(&local, &now);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return {local.wYear, local.wMonth,  local.wDay,   local.wDayOfWeek,
+          local.wHour, local.wMinute, local.wSecond};
 }
 
 void ExitProcess(int status) {

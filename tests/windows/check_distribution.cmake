@@ -1,21 +1,28 @@
-# Checks the Windows ZIP: PFXSHIFT.EXE a stripped x86-64 Windows program,
-# PFXSHIFT.TXT a plain Windows manual (check_text_manual.sh), EXAMPLE.TXT
-# the example as DOS text, and no PREFIXES.TXT.
+# Checks a Windows ZIP: PFXSHIFT.EXE a stripped Windows program for
+# PROCESSOR (x86_64 or x86), PFXSHIFT.TXT a plain Windows manual
+# (check_text_manual.sh) that tells which ZIP is for which Windows,
+# EXAMPLE.TXT the example as DOS text, and no PREFIXES.TXT.
 #   cmake -DZIP=pfxshift-1.00-win64.zip -DWORK=dir -DOBJDUMP=...
-#         -DEXAMPLE=examples/PREFIXES.TXT -P check_distribution.cmake
+#         -DPROCESSOR=x86_64 -DEXAMPLE=examples/PREFIXES.TXT
+#         -P check_distribution.cmake
 set(expected EXAMPLE.TXT PFXSHIFT.EXE PFXSHIFT.TXT)
 include(${CMAKE_CURRENT_LIST_DIR}/../unpack_zip.cmake)
 execute_process(COMMAND ${OBJDUMP} -f -h ${WORK}/PFXSHIFT.EXE
                 OUTPUT_VARIABLE dump RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT dump MATCHES "pei-x86-64" OR
+if(PROCESSOR STREQUAL "x86")
+  set(format pei-i386)
+else()
+  set(format pei-x86-64)
+endif()
+if(NOT status EQUAL 0 OR NOT dump MATCHES "${format}" OR
    dump MATCHES "[.]debug_")
-  message(FATAL_ERROR "PFXSHIFT.EXE is not a stripped x86-64 Windows program")
+  message(FATAL_ERROR "PFXSHIFT.EXE is not a stripped ${format} program")
 endif()
 execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../check_text_manual.sh
                         ${WORK}/PFXSHIFT.TXT RESULT_VARIABLE status)
 file(READ ${WORK}/PFXSHIFT.TXT manual)
 if(NOT status EQUAL 0 OR NOT manual MATCHES "64-bit Windows" OR
-   NOT manual MATCHES "MoveFileEx")
+   NOT manual MATCHES "32-bit Windows" OR NOT manual MATCHES "MoveFileEx")
   message(FATAL_ERROR "PFXSHIFT.TXT is not a plain Windows manual")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -DFROM=${EXAMPLE}

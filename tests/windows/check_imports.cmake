@@ -1,8 +1,12 @@
 cmake_policy(SET CMP0057 NEW)
 # Fails unless the program imports KERNEL32.DLL and the C runtime alone,
 # both part of Windows, and is no larger than LIMIT bytes as built (it is
-# linked stripped):
-# cmake -DOBJDUMP=... -DPROGRAM=PFXSHIFT.EXE -DLIMIT=... -P check_imports.cmake
+# linked stripped); with XP_FUNCTIONS, a list of what Windows XP's
+# KERNEL32.DLL and MSVCRT.DLL have, as "DLL function" lines, unless every
+# function it takes from them is in the list, and its header names
+# Windows XP (5.01) or earlier as the oldest Windows it runs on:
+# cmake -DOBJDUMP=... -DPROGRAM=PFXSHIFT.EXE -DLIMIT=... [-DXP_FUNCTIONS=...]
+#       -P check_imports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM}
                 OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -21,6 +25,35 @@ foreach(import IN LISTS imports)
   endif()
   message(STATUS "imports ${dll}")
 endforeach()
+if(XP_FUNCTIONS)
+  file(STRINGS ${XP_FUNCTIONS} xp REGEX "^[a-z0-9]+[.]dll ")
+  # The dump lists each DLL's functions after its name, a line each.
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+|\n\t[0-9a-f]+\t +[0-9]+ +[A-Za-z_0-9]+" lines "${dump}")
+  set(count 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^DLL Name: (.+)$")
+      string(TOLOWER "${CMAKE_MATCH_1}" dll)
+      continue()
+    endif()
+    string(REGEX MATCH "[A-Za-z_0-9]+$" function "${line}")
+    if(NOT "${dll} ${function}" IN_LIST xp)
+      message(FATAL_ERROR "${PROGRAM} takes ${function} from ${dll}, which Windows XP's lacks")
+    endif()
+    math(EXPR count "${count} + 1")
+    message(STATUS "${dll} ${function}: Windows XP has it")
+  endforeach()
+  if(count EQUAL 0)
+    message(FATAL_ERROR "no imported functions found in ${PROGRAM}")
+  endif()
+  string(REGEX MATCH "MajorSubsystemVersion[ \t]+([0-9]+)" major "${dump}")
+  set(major ${CMAKE_MATCH_1})
+  string(REGEX MATCH "MinorSubsystemVersion[ \t]+([0-9]+)" minor "${dump}")
+  set(minor ${CMAKE_MATCH_1})
+  if(major STREQUAL "" OR major GREATER 5 OR (major EQUAL 5 AND minor GREATER 1))
+    message(FATAL_ERROR "${PROGRAM} asks for Windows ${major}.${minor}, newer than XP's 5.01")
+  endif()
+  message(STATUS "${count} functions, all Windows XP's; subsystem ${major}.${minor}")
+endif()
 file(SIZE ${PROGRAM} size)
 if(size GREATER LIMIT)
   message(FATAL_ERROR "${PROGRAM} is ${size} bytes, over ${LIMIT}")
