@@ -1,162 +1,233 @@
-// LAUNCH.EXE, a test-only DOS program: runs another DOS program with its
+// LAUNCH.EXE, a test-only DOS program for every PC from the 8088 on, built
+// by Open Watcom as PFXSHIFT.EXE is: runs another DOS program with its
 // standard input, output and error on files, and writes its exit status to
-// a file, since the DOSBox shell can redirect neither standard error nor
-// the status. It also writes the trace of the program's DOS calls, and can
-// make a Ctrl-C or a disk error happen at one of them (int21_hook.h).
+// a file, since a DOS shell can redirect neither standard error nor the
+// status. It also writes the trace of the program's DOS calls, and can make
+// a Ctrl-C or a disk error happen at one of them, as real DOS does when the
+// Sysop presses Ctrl-C there or when the disk fails there; DOSBox's own DOS
+// does neither.
 //   LAUNCH IN OUT ERR STATUS TRACE FAULT PROGRAM [ARGUMENTS...]
 // OUT and ERR may name the same file, which then gets both streams. IN of
 // the form =KEYS leaves standard input on the console and types KEYS and
-// Enter there first, through the BIOS (INT 16h 05h), as the Sysop would
-// at the program's question. FAULT
-// is "-" for none, or KIND:FUNCTION:N, the Nth call of the function (AH,
-// in hex; 00 for every call), or KIND:FUNCTION:N+, every call from the Nth
-// on: KIND is BREAK (Ctrl-C), PROTECT
-// (write-protected disk), NOTREADY (drive not ready) or READFAULT, as the
-// hook plays them; or, for a real DOS, KEY (a Ctrl-C keystroke for DOS to
-// find) or WAIT (a wait for a key, WAIT on the screen).
-#include <cstdint>
-#include <cstring>
-
-#include "tests/dos/int21_hook.h"
-#include "tests/dos/runtime/int21.h"
-
-extern "C" long DosExec(const char* program, const void* block);
-
-// EXEC (INT 21h 4B00h) may leave SS:SP changed, so they are kept in the
-// code segment across the call.
-asm(R"(
-    .pushsection .text.dosexec,"ax",@progbits
-    .code16
-    .globl DosExec
-DosExec:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
-    push %ds
-    push %es
-    movw 8(%bp), %dx
-    movw 12(%bp), %bx
-    mov %ss, %cs:saved_ss
-    mov %sp, %cs:saved_sp
-    mov $0x4b00, %ax
-    int $0x21
-    cli
-    mov %cs:saved_ss, %ss
-    mov %cs:saved_sp, %sp
-    sti
-    movzwl %sp, %esp
-    pop %es
-    pop %ds
-    jc 1f
-    xor %ax, %ax
-1:
-    movzwl %ax, %eax
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    retl
-saved_ss:
-    .word 0
-saved_sp:
-    .word 0
-    .code16gcc
-    .popsection
-)");
+// Enter there first, into the BIOS's keyboard buffer, as the Sysop would
+// at the program's question; "^C" among them is a Ctrl-C. IN of the form
+// @KEYS types them at the program's first read of standard input instead,
+// as the Sysop types at the question itself. FAULT is "-" for
+// none, or KIND:FUNCTION:N, the Nth call of the function (AH, in hex; 00
+// for every call), or KIND:FUNCTION:N+, every call from the Nth on: KIND
+// is BREAK (Ctrl-C), PROTECT (write-protected disk), NOTREADY (drive not
+// ready) or READFAULT, as the hook plays them; or, for a real DOS, KEY (a
+// Ctrl-C keystroke for DOS to find) or WAIT (a wait for a key, WAIT on the
+// screen's last line, so that the host can change the disk meanwhile).
+// The hook counts only the calls of the program, and of the handle calls
+// only those on handles 5 and up, so that the standard streams never
+// count; with function 00, every call counts.
+//
+// The trace, a line of up to 16 entries: each call as its function in hex,
+// a handle call with ":" and its handle, and the hook's marks as "!" and a
+// letter: K the Ctrl-C key put in; W the key awaited came; C Ctrl-C raised,
+// c not, BREAK being off, then i when the Ctrl-C handler returned (the call
+// goes on); after INT 24h, its answer as a digit (0 ignore, 1 retry, 2
+// abort, 3 fail).
+#include <bios.h>
+#include <dos.h>
+#include <i86.h>
+#include <process.h>
+#include <string.h>
 
 namespace {
 
-namespace dos = pfx::dos;
+const unsigned kTraceCapacity = 512;
+const unsigned char kNoHandle = 0xFF;
+const unsigned char kMark = 0x00;
 
-struct [[gnu::packed]] ExecBlock {
-  std::uint16_t environment;  // 0: a copy of ours
-  std::uint16_t tail_offset, tail_segment;
-  std::uint16_t fcb1_offset, fcb1_segment;
-  std::uint16_t fcb2_offset, fcb2_segment;
+// What the hook makes happen at the chosen call, and its own state. The
+// hook runs on the program's stack, so all it touches is here, in
+// LAUNCH's data segment: no pointer to the program's stack may be taken.
+struct Hook {
+  char fault;  // 'C' Ctrl-C, 'E' a critical error, 'K' a key, 'W' a wait
+  unsigned char function;     // AH of the call; 0 for every call
+  unsigned call;              // its Nth call, 1 for the first
+  bool onward;                // every call from the Nth on
+  unsigned char error_flags;  // AH as INT 24h gets it
+  unsigned char error_code;   // DI: 0 write-protected, 2 not ready, 0Bh
+  bool armed;          // the program runs: EXEC was called, its exit not yet
+  const char* answer;  // typed at the first read of standard input
+  bool busy;           // the hook makes a DOS call of its own
+  unsigned calls;
+  unsigned length;
+  unsigned char handles[kTraceCapacity];
+  unsigned char functions[kTraceCapacity];
+  void(__interrupt __far* old)();
+  union REGS regs;
+  struct SREGS segments;
 };
 
-std::uint16_t DataSegment() {
-  std::uint16_t segment;
-  asm("mov %%ds, %0" : "=r"(segment));
-  return segment;
-}
+Hook g_hook;
 
-void Say(const char* text) {
-  dos::Write(2, text, static_cast<std::uint16_t>(std::strlen(text)));
-}
-
-// Writes `count` bytes to a new file `name`.
-void WriteNewFile(const char* name, const char* bytes, std::size_t count) {
-  const long handle = dos::Create(name);
-  if (handle >= 0) {
-    dos::Write(static_cast<int>(handle), bytes,
-               static_cast<std::uint16_t>(count));
-    dos::Close(static_cast<int>(handle));
+void Record(unsigned char handle, unsigned char function) {
+  if (g_hook.length < kTraceCapacity) {
+    g_hook.handles[g_hook.length] = handle;
+    g_hook.functions[g_hook.length] = function;
+    ++g_hook.length;
   }
 }
 
-// Writes `number` and CR LF to the file `name`.
-void WriteStatus(const char* name, int number) {
-  char text[8];
-  int at = sizeof text;
-  text[--at] = '\n';
-  text[--at] = '\r';
-  do {
-    text[--at] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  WriteNewFile(name, text + at, sizeof text - at);
+void Mark(char letter) {
+  Record(static_cast<unsigned char>(letter), kMark);
 }
 
-// Puts one key into the BIOS keyboard buffer, from which DOS's console
-// reads it as typed; false when the buffer is full.
-bool TypeKey(std::uint8_t scan_code, char character) {
-  std::uint8_t full;
-  const std::uint16_t key = static_cast<std::uint16_t>(
-      scan_code << 8 | static_cast<std::uint8_t>(character));
-  asm volatile("int $0x16" : "=a"(full) : "a"(0x0500), "c"(key) : "cc");
-  return full == 0;
+// A DOS call of the hook's own, which it does not count.
+void OwnCall() {
+  g_hook.busy = true;
+  intdos(&g_hook.regs, &g_hook.regs);
+  g_hook.busy = false;
 }
 
-// Types `keys` and Enter; "^C" among them is a Ctrl-C. Scan codes matter
-// little to a console read: the answers' letters and Ctrl-C get their
-// own, anything else none.
-bool TypeLine(const char* keys) {
-  struct Key {
-    char character;
-    std::uint8_t scan_code;
-  };
-  constexpr Key kScanCodes[] = {
-      {'y', 0x15}, {'Y', 0x15}, {'n', 0x31}, {'N', 0x31}, {' ', 0x39}};
-  bool typed = true;
-  for (const char* key = keys; *key != '\0'; ++key) {
-    if (key[0] == '^' && key[1] == 'C') {
-      typed = TypeKey(0x2E, 0x03) && typed;
-      ++key;
-      continue;
-    }
-    std::uint8_t scan_code = 0;
-    for (const Key& known : kScanCodes) {
-      scan_code = known.character == *key ? known.scan_code : scan_code;
-    }
-    typed = TypeKey(scan_code, *key) && typed;
+// What real DOS does at a call that meets a Ctrl-C with BREAK on: ^C and
+// a line end on standard output, then INT 23h, whose handler ends the run
+// from inside it, or returns for the call to go on.
+void RaiseBreak() {
+  g_hook.regs.x.ax = 0x3300;
+  OwnCall();
+  if (g_hook.regs.h.dl == 0) {
+    Mark('c');
+    return;
   }
-  return TypeKey(0x1C, '\r') && typed;
+  Mark('C');
+  static const char kCaretC[] = "^C\r\n";
+  g_hook.regs.h.ah = 0x40;
+  g_hook.regs.x.bx = 1;
+  g_hook.regs.x.cx = 4;
+  g_hook.regs.x.dx = reinterpret_cast<unsigned>(kCaretC);
+  OwnCall();
+  int86(0x23, &g_hook.regs, &g_hook.regs);
+  Mark('i');
 }
 
-void DrainKeyboard() {
-  for (;;) {
-    bool empty;
-    std::uint16_t ax = 0x0100;  // is a key there?
-    asm volatile("int $0x16" : "=@ccz"(empty), "+a"(ax) : : "cc");
-    if (empty) {
-      return;
-    }
-    ax = 0x0000;  // read it
-    asm volatile("int $0x16" : "+a"(ax) : : "cc");
+// A block device's header, as DOS hands INT 24h one at BP:SI for a disk:
+// its attribute word's bit 15 clear.
+const unsigned char kDeviceHeader[18] = {0xFF, 0xFF, 0xFF, 0xFF};
+
+// INT 24h as DOS calls it: AH the flags, AL the drive, DI the error code,
+// BP:SI the device's header; the handler's answer comes back in AL. The
+// one thing here that C cannot say: BP is the compiler's own.
+extern "C" unsigned char CallInt24(unsigned ax, unsigned di,
+                                   const unsigned char* header,
+                                   unsigned segment);
+#pragma aux CallInt24 =                                                      \
+    "push bp"                                                                \
+    "mov bp, cx"                                                             \
+    "int 24h"                                                                \
+    "pop bp" __parm[__ax][__di][__si][__cx] __value[__al] __modify[__bx __dx \
+                                                                       __es]
+
+// What real DOS does at a call that meets a disk error: INT 24h, and as
+// its handler answers: the call fails, goes on, or the program ends.
+// Returns the answer.
+unsigned char RaiseCriticalError() {
+  segread(&g_hook.segments);
+  const unsigned char answer =
+      CallInt24(static_cast<unsigned>(g_hook.error_flags << 8 | 2),
+                g_hook.error_code, kDeviceHeader, g_hook.segments.ds);
+  Mark(static_cast<char>('0' + answer));
+  return answer;
+}
+
+// Puts a key into the BIOS's keyboard buffer, as typed, which every BIOS
+// keeps at 0040:001E (head at 001A, tail at 001C); false when it is full.
+bool TypeKey(unsigned char scan_code, unsigned char character) {
+  unsigned short __far* const head =
+      static_cast<unsigned short __far*>(MK_FP(0x40, 0x1A));
+  unsigned short __far* const tail =
+      static_cast<unsigned short __far*>(MK_FP(0x40, 0x1C));
+  const unsigned next = *tail + 2 == 0x3E ? 0x1E : *tail + 2;
+  if (next == *head) {
+    return false;
   }
+  unsigned short __far* const slot =
+      static_cast<unsigned short __far*>(MK_FP(0x40, *tail));
+  *slot = static_cast<unsigned short>(scan_code << 8 | character);
+  *tail = static_cast<unsigned short>(next);
+  return true;
+}
+
+void WaitForKey() {
+  unsigned short __far* const line =
+      static_cast<unsigned short __far*>(MK_FP(0xB800, 3840));
+  static const char kWait[] = "WAIT";
+  for (int i = 0; i < 4; ++i) {
+    line[i] = static_cast<unsigned short>(0x4F00 | kWait[i]);
+  }
+  _bios_keybrd(_KEYBRD_READ);
+  for (int i = 0; i < 4; ++i) {
+    line[i] = 0x0720;
+  }
+  Mark('W');
+}
+
+bool TypeLine(const char* keys);
+
+// INT 21h, while LAUNCH runs the program: traces its calls and acts at the
+// chosen one, then goes on to DOS.
+void __interrupt __far OnDosCall(union INTPACK r) {
+  if (g_hook.busy || !g_hook.armed) {
+    g_hook.armed = g_hook.armed || (!g_hook.busy && r.h.ah == 0x4B);
+    _chain_intr(g_hook.old);
+  }
+  const unsigned char function = r.h.ah;
+  if (function == 0x4C) {
+    g_hook.armed = false;
+    _chain_intr(g_hook.old);
+  }
+  const bool handle_call = (function >= 0x3E && function <= 0x40) ||
+                           function == 0x42 || function == 0x45 ||
+                           function == 0x46 || function == 0x57 ||
+                           function == 0x68;
+  unsigned char handle = kNoHandle;
+  if (handle_call) {
+    handle = r.h.bl;
+  }
+  Record(handle, function);
+  if (g_hook.answer != 0 && function == 0x3F && handle == 0) {
+    TypeLine(g_hook.answer);
+    g_hook.answer = 0;
+  }
+  if (g_hook.function != 0 &&
+      (function != g_hook.function || (handle_call && handle < 5))) {
+    _chain_intr(g_hook.old);
+  }
+  ++g_hook.calls;
+  if (g_hook.calls < g_hook.call ||
+      (g_hook.calls > g_hook.call && !g_hook.onward)) {
+    _chain_intr(g_hook.old);
+  }
+  switch (g_hook.fault) {
+    case 'C':
+      RaiseBreak();
+      break;
+    case 'K':
+      TypeKey(0x2E, 0x03);
+      Mark('K');
+      break;
+    case 'W':
+      WaitForKey();
+      break;
+    case 'E': {
+      const unsigned char answer = RaiseCriticalError();
+      if (answer == 3) {  // fail: the call returns error 53h
+        r.w.flags |= INTR_CF;
+        r.w.ax = 0x53;
+        return;
+      }
+      if (answer == 2) {  // abort: DOS ends the program
+        g_hook.armed = false;
+        r.w.ax = 0x4C00;
+      }
+      break;
+    }
+  }
+  _chain_intr(g_hook.old);
 }
 
 int HexDigit(char c) {
@@ -166,19 +237,16 @@ int HexDigit(char c) {
   if (c >= 'A' && c <= 'F') {
     return c - 'A' + 10;
   }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  return -1;
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
 // What INT 24h is told of a call that fails: whether it wrote, and to
 // which area of the disk. Fail, retry and ignore are all allowed.
-std::uint8_t ErrorFlags(std::uint8_t function) {
-  constexpr std::uint8_t kAllowed = 0x38;
-  constexpr std::uint8_t kWrite = 0x01;
-  constexpr std::uint8_t kDirectory = 0x04;
-  constexpr std::uint8_t kData = 0x06;
+unsigned char ErrorFlags(unsigned char function) {
+  const unsigned char kAllowed = 0x38;
+  const unsigned char kWrite = 0x01;
+  const unsigned char kDirectory = 0x04;
+  const unsigned char kData = 0x06;
   switch (function) {
     case 0x3F:  // read
       return kAllowed | kData;
@@ -197,93 +265,128 @@ std::uint8_t ErrorFlags(std::uint8_t function) {
   }
 }
 
-struct ErrorKind {
+struct Kind {
   const char* name;
-  std::uint8_t code;  // DI for INT 24h
+  char fault;
+  unsigned char error_code;  // DI for INT 24h
 };
-constexpr ErrorKind kErrorKinds[] = {
-    {"PROTECT", 0x00}, {"NOTREADY", 0x02}, {"READFAULT", 0x0B}};
+const Kind kKinds[] = {{"BREAK", 'C', 0},       {"KEY", 'K', 0},
+                       {"WAIT", 'W', 0},        {"PROTECT", 'E', 0x00},
+                       {"NOTREADY", 'E', 0x02}, {"READFAULT", 'E', 0x0B}};
 
-// Reads FAULT; false if it is malformed.
-bool ParseFault(const char* text, launch::FaultPlan& plan) {
-  if (std::strcmp(text, "-") == 0) {
+// Reads FAULT into the hook; false if it is malformed.
+bool ParseFault(const char* text) {
+  if (strcmp(text, "-") == 0) {
     return true;
   }
-  const char* colon = std::strchr(text, ':');
-  if (colon == nullptr) {
+  const char* colon = strchr(text, ':');
+  if (colon == 0) {
     return false;
   }
-  const auto kind = static_cast<std::size_t>(colon - text);
-  struct Named {
-    const char* name;
-    launch::Fault fault;
-  };
-  constexpr Named kKinds[] = {{"BREAK", launch::Fault::kBreak},
-                              {"KEY", launch::Fault::kKey},
-                              {"WAIT", launch::Fault::kWait}};
-  for (const Named& named : kKinds) {
-    if (std::strlen(named.name) == kind &&
-        std::memcmp(text, named.name, kind) == 0) {
-      plan.fault = named.fault;
-    }
-  }
-  for (const ErrorKind& error : kErrorKinds) {
-    if (std::strlen(error.name) == kind &&
-        std::memcmp(text, error.name, kind) == 0) {
-      plan.fault = launch::Fault::kError;
-      plan.error_code = error.code;
+  const unsigned kind = static_cast<unsigned>(colon - text);
+  for (unsigned i = 0; i < sizeof kKinds / sizeof kKinds[0]; ++i) {
+    if (strlen(kKinds[i].name) == kind &&
+        memcmp(text, kKinds[i].name, kind) == 0) {
+      g_hook.fault = kKinds[i].fault;
+      g_hook.error_code = kKinds[i].error_code;
     }
   }
   const int high = HexDigit(colon[1]);
-  const int low = HexDigit(colon[2]);
-  if (plan.fault == launch::Fault::kNone || high < 0 || low < 0 ||
-      colon[3] != ':' || colon[4] == '\0') {
+  const int low = high < 0 ? -1 : HexDigit(colon[2]);
+  if (g_hook.fault == 0 || low < 0 || colon[3] != ':' || colon[4] == '\0') {
     return false;
   }
-  plan.function = static_cast<std::uint8_t>(high * 16 + low);
-  plan.error_flags = ErrorFlags(plan.function);
+  g_hook.function = static_cast<unsigned char>(high * 16 + low);
+  g_hook.error_flags = ErrorFlags(g_hook.function);
   for (const char* digit = colon + 4; *digit != '\0'; ++digit) {
     if (*digit == '+' && digit[1] == '\0') {
-      plan.onward = 1;
+      g_hook.onward = true;
       break;
     }
     if (*digit < '0' || *digit > '9') {
       return false;
     }
-    plan.call = static_cast<std::uint16_t>(plan.call * 10 + (*digit - '0'));
+    g_hook.call = g_hook.call * 10 + static_cast<unsigned>(*digit - '0');
   }
-  return plan.call > 0;
+  return g_hook.call > 0;
 }
 
-// Writes the trace as text: each call as its function in hex, a handle
-// call with ":" and its handle, and the hook's marks as "!" and a letter.
+// Types `keys` and Enter. Scan codes matter little to a console read: the
+// answers' letters and Ctrl-C get their own, anything else none.
+bool TypeLine(const char* keys) {
+  bool typed = true;
+  for (const char* key = keys; *key != '\0'; ++key) {
+    if (key[0] == '^' && key[1] == 'C') {
+      typed = TypeKey(0x2E, 0x03) && typed;
+      ++key;
+      continue;
+    }
+    const char c = *key;
+    const unsigned char scan_code = c == 'y' || c == 'Y'   ? 0x15
+                                    : c == 'n' || c == 'N' ? 0x31
+                                    : c == ' '             ? 0x39
+                                                           : 0;
+    typed = TypeKey(scan_code, static_cast<unsigned char>(c)) && typed;
+  }
+  return TypeKey(0x1C, '\r') && typed;
+}
+
+// A key the program left unread, such as a Ctrl-C put in for it, must not
+// reach the shell that runs the next case.
+void DrainKeyboard() {
+  while (_bios_keybrd(_KEYBRD_READY) != 0) {
+    _bios_keybrd(_KEYBRD_READ);
+  }
+}
+
+void WriteNewFile(const char* name, const char* bytes, unsigned count) {
+  int handle = -1;
+  unsigned written = 0;
+  if (_dos_creat(name, _A_NORMAL, &handle) == 0) {
+    _dos_write(handle, bytes, count, &written);
+    _dos_close(handle);
+  }
+}
+
+// Writes `number` and CR LF to the file `name`.
+void WriteStatus(const char* name, int number) {
+  char text[8];
+  int at = sizeof text;
+  text[--at] = '\n';
+  text[--at] = '\r';
+  do {
+    text[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  WriteNewFile(name, text + at, sizeof text - at);
+}
+
 void WriteTrace(const char* name) {
-  static launch::TraceEntry entries[launch::kTraceCapacity];
-  static char text[launch::kTraceCapacity * 7 + 2];
-  const int count = launch::CopyTrace(entries);
+  static char text[kTraceCapacity * 7 + 2];
   static const char kHex[] = "0123456789ABCDEF";
-  std::size_t at = 0;
-  for (int i = 0; i < count; ++i) {
-    const launch::TraceEntry& entry = entries[i];
+  unsigned at = 0;
+  for (unsigned i = 0; i < g_hook.length; ++i) {
     if (i > 0) {
       text[at++] = i % 16 == 0 ? '\r' : ' ';
       if (i % 16 == 0) {
         text[at++] = '\n';
       }
     }
-    if (entry.function == launch::kMark) {
+    const unsigned char function = g_hook.functions[i];
+    const unsigned char handle = g_hook.handles[i];
+    if (function == kMark) {
       text[at++] = '!';
-      text[at++] = static_cast<char>(entry.handle);
+      text[at++] = static_cast<char>(handle);
       continue;
     }
-    text[at++] = kHex[entry.function >> 4];
-    text[at++] = kHex[entry.function & 15];
-    if (entry.handle != launch::kNoHandle) {
+    text[at++] = kHex[function >> 4];
+    text[at++] = kHex[function & 15];
+    if (handle != kNoHandle) {
       text[at++] = ':';
-      if (entry.handle >= 16) {
-        text[at++] = kHex[entry.handle >> 4];
+      if (handle >= 16) {
+        text[at++] = kHex[handle >> 4];
       }
-      text[at++] = kHex[entry.handle & 15];
+      text[at++] = kHex[handle & 15];
     }
   }
   text[at++] = '\r';
@@ -291,66 +394,58 @@ void WriteTrace(const char* name) {
   WriteNewFile(name, text, at);
 }
 
+// Makes `handle` the standard stream `stream` (INT 21h 46h).
+void MakeStream(int handle, int stream) {
+  g_hook.regs.h.ah = 0x46;
+  g_hook.regs.x.bx = static_cast<unsigned>(handle);
+  g_hook.regs.x.cx = static_cast<unsigned>(stream);
+  intdos(&g_hook.regs, &g_hook.regs);
+}
+
+void Say(const char* text) {
+  unsigned written = 0;
+  _dos_write(2, text, strlen(text), &written);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  launch::FaultPlan plan;
-  if (argc < 8 || !ParseFault(argv[6], plan)) {
+  if (argc < 8 || !ParseFault(argv[6])) {
     Say("usage: LAUNCH IN OUT ERR STATUS TRACE FAULT PROGRAM "
         "[ARGUMENTS...]\r\n");
     return 2;
   }
-  const bool keyboard = argv[1][0] == '=';
-  const long in = keyboard ? 0 : dos::Open(argv[1], 0);
-  const long out = dos::Create(argv[2]);
-  const long err =
-      std::strcmp(argv[2], argv[3]) == 0 ? out : dos::Create(argv[3]);
-  if (keyboard && !TypeLine(argv[1] + 1)) {
-    Say("LAUNCH: the keyboard buffer is full\r\n");
-    return 2;
-  }
-  if (in < 0 || out < 0 || err < 0) {
+  const bool keyboard = argv[1][0] == '=' || argv[1][0] == '@';
+  int in = 0;
+  int out = -1;
+  int err = -1;
+  bool opened = (keyboard || _dos_open(argv[1], 0, &in) == 0) &&
+                _dos_creat(argv[2], _A_NORMAL, &out) == 0;
+  err = out;
+  opened = opened && (strcmp(argv[2], argv[3]) == 0 ||
+                      _dos_creat(argv[3], _A_NORMAL, &err) == 0);
+  if (!opened) {
     Say("LAUNCH: cannot open the stream files\r\n");
     return 2;
   }
-  static char tail[128];
-  std::size_t length = 0;
-  for (int i = 8; i < argc; ++i) {
-    const std::size_t word = std::strlen(argv[i]);
-    if (length + word + 2 > 126) {
-      break;
-    }
-    tail[1 + length++] = ' ';
-    std::memcpy(tail + 1 + length, argv[i], word);
-    length += word;
+  if (argv[1][0] == '@') {
+    g_hook.answer = argv[1] + 1;
+  } else if (keyboard && !TypeLine(argv[1] + 1)) {
+    Say("LAUNCH: the keyboard buffer is full\r\n");
+    return 2;
   }
-  tail[0] = static_cast<char>(length);
-  tail[1 + length] = '\r';
-  static char fcb[2][16];
-  const std::uint16_t segment = DataSegment();
-  const ExecBlock block = {
-      0,       dos::Offset(tail),   segment, dos::Offset(fcb[0]),
-      segment, dos::Offset(fcb[1]), segment,
-  };
   if (!keyboard) {
-    dos::ForceDuplicate(static_cast<int>(in), 0);
+    MakeStream(in, 0);
   }
-  dos::ForceDuplicate(static_cast<int>(out), 1);
-  dos::ForceDuplicate(static_cast<int>(err), 2);
-  launch::InstallHook(plan);
-  const long failed = DosExec(argv[7], &block);
-  launch::RemoveHook();
-  // A key the program left unread, such as a Ctrl-C put in for it, must
-  // not reach the shell that runs the next case.
+  MakeStream(out, 1);
+  MakeStream(err, 2);
+  g_hook.old = _dos_getvect(0x21);
+  _dos_setvect(0x21, reinterpret_cast<void(__interrupt __far*)()>(OnDosCall));
+  const int status =
+      spawnv(P_WAIT, argv[7], const_cast<const char* const*>(argv + 7));
+  _dos_setvect(0x21, g_hook.old);
   DrainKeyboard();
   WriteTrace(argv[5]);
-  if (failed != 0) {
-    WriteStatus(argv[4], 127);
-    return 127;
-  }
-  std::uint16_t cx = 0;
-  std::uint16_t dx = 0;
-  const long code = dos::Int21Regs(0x4D00, cx, dx);
-  WriteStatus(argv[4], static_cast<int>(code & 0xFF));
-  return 0;
+  WriteStatus(argv[4], status < 0 ? 127 : status & 0xFF);
+  return status < 0 ? 127 : 0;
 }

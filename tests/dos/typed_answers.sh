@@ -17,10 +17,13 @@ question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 
 # keys typed (Enter follows; ^C a Ctrl-C) | status | standard output after
 # the question | CALLSCRN.CFG after. A Ctrl-C ends the run as on MS-DOS,
-# where DOS breaks the read, though DOSBox hands it over in the line. A
-# real DOS, whose BREAK checking finds a Ctrl-C in the keyboard's buffer at
-# any call, would find this one long before the question: there
-# real_faults.sh types it at the question itself.
+# where DOS breaks the read, though DOSBox hands it over in the line. It is
+# typed at the question itself, the program's first read of standard
+# input: a real DOS, whose BREAK checking finds a Ctrl-C in the keyboard's
+# buffer at any call, would find one typed before long before that. There
+# it finds this one as that read begins: MS-DOS then writes its own ^C and
+# a line end to standard output, as it does for a Ctrl-C outside a console
+# read; the FreeDOS kernel and DOSBox's DOS write none.
 cases='
 y|0|Translated file (CALLSCRN.CFG) has been generated.\r\n|new
 n|0|Aborting translation.\r\n|old
@@ -30,19 +33,18 @@ n|0|Aborting translation.\r\n|old
 number=0
 while IFS='|' read -r keys expected_status out after; do
   [ -n "$expected_status" ] || continue
-  case $keys:$runner in
-    ^C:*/dosbox-run) ;;
-    ^C:*)
-      echo "'^C' typed: tested at the question by real_faults.sh on this DOS"
-      continue
-      ;;
-  esac
+  at_read=
+  if [ "$keys" = '^C' ]; then
+    at_read=1
+    [ "${PFXSHIFT_DOS_KERNEL:-}" = msdos ] && out='^C\r\n'
+  fi
   number=$((number + 1))
   dir=$scratch/case$number
   mkdir "$dir"
   cp "$scratch/PREFIXES.TXT" "$dir/"
   cp "$scratch/old.CFG" "$dir/CALLSCRN.CFG"
-  (cd "$dir" && PFXSHIFT_DOS_KEYS=$keys PFXSHIFT_DOS_TIMEOUT=20 \
+  (cd "$dir" && PFXSHIFT_DOS_KEYS=$keys PFXSHIFT_DOS_KEYS_AT_READ=$at_read \
+    PFXSHIFT_DOS_TIMEOUT=20 \
     "$runner" "$program" >"$scratch/out$number" 2>/dev/null)
   status=$?
   ok=1
