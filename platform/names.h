@@ -1,6 +1,5 @@
 // What every system's file work shares, free of any system: the numbered
-// names beside the output, the choice among the case variants of a name,
-// and the record of the output while it is written.
+// names, the choice among a name's case variants, the pending output.
 #pragma once
 
 #include <cstddef>
@@ -16,16 +15,14 @@ const std::size_t kNameSize = 16;
 // The numbers of the numbered names: 00 to 99.
 const int kNumberedNames = 100;
 
-// Puts in `into` the output's `name` with its extension's letters
-// replaced by `letter` and the two digits of `number`: CALLSCRN.CFG, 'T'
-// and 7 give CALLSCRN.T07, an 8.3 name that any FAT disk can hold. False
-// for a name with no extension or one that does not fit.
+// Puts in `into` `name` with its extension made `letter` and the digits
+// of `number`: CALLSCRN.CFG, 'T' and 7 give CALLSCRN.T07, a name any FAT
+// disk holds. False for a name with no extension or too long.
 bool NumberedName(char* into, const char* name, char letter, int number);
 
 // The search for the name under which `name` is listed in a directory:
-// the name itself when anything has it, else the first of its case
-// variants in byte order, as a DOS disk copied to a file system that tells
-// case apart may hold it.
+// itself when listed, else its first case variant in byte order, as a DOS
+// disk copied where case tells apart may hold it.
 struct NameSearch {
   const char* name;
   char found[kNameSize];  // the least case variant so far
@@ -55,11 +52,11 @@ struct PendingOutput {
 // Clears `output`: no file, no names.
 void ClearPending(PendingOutput& output);
 
-// Makes the new output under the first free numbered name of the output's
-// `name` (CALLSCRN.T00 to CALLSCRN.T99) with `create`, and records it in
-// `output`. `create` makes the file of that name, never through one that
-// exists, and returns its handle; or kNoHandle, with `taken` set when the
-// name was taken. kNoHandle when none can be made.
+// Makes the new output with `create` under the first free name of
+// CALLSCRN.T00 to CALLSCRN.T99 for `name`, and records it in `output`.
+// `create` makes a file of that name, never through one that exists, and
+// returns its handle, or kNoHandle with `taken` set when the name was
+// taken. kNoHandle when none can be made.
 Handle CreateTemporary(PendingOutput& output, const char* name,
                        Handle (*create)(const char* temporary, bool& taken));
 

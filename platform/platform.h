@@ -1,10 +1,8 @@
-// Everything the program needs from the system it runs on: the standard
-// streams, the two files in the current directory, the local date and time,
-// and starting and ending the run. Each system implements all of it in a
-// file of its own: platform_posix.cpp (Linux), platform_windows.cpp and
-// platform_dos.cpp (MS-DOS and FreeDOS, over Open Watcom's C library),
-// sharing only the system-free helpers of names.h. Nothing else in the
-// program knows which system it is on.
+// Everything the program needs from the system: the standard streams, the
+// two files in the current directory, the local time, starting and ending
+// the run. Each system implements all of it in a file of its own,
+// platform_posix.cpp, platform_windows.cpp and platform_dos.cpp, sharing
+// only names.h. Nothing else in the program knows which system it is on.
 #pragma once
 
 #include <cstddef>
@@ -18,15 +16,12 @@ const Handle kStandardOutput = 1;
 const Handle kStandardError = 2;
 const Handle kNoHandle = -1;
 
-// Readies the process for the run. The standard streams carry the
-// program's own bytes unchanged; a stream that the caller left closed is
-// held by a placeholder that refuses writes, so that no file opened later
-// can take its place, and writing to a reader that has gone away fails the
-// write instead of ending the run. From now on an interruption (Ctrl-C, a
-// hang-up, a termination) removes any unfinished output and ends the run
-// with 128 + N for signal N (130 for a Ctrl-C where there are no signals),
-// until CommitOutput begins to put the new file in place; from then on
-// the run is finished whatever comes.
+// Readies the run. The standard streams carry the program's bytes as they
+// are; one left closed is held by a placeholder, so that no file opened
+// later takes its place; writing to a reader that has gone fails the write
+// rather than ending the run. From now until CommitOutput begins to put
+// the new file in place, an interruption removes any unfinished output
+// and ends the run with 128 + N for signal N, 130 for Ctrl-C.
 void PrepareRun();
 
 // Writes all `count` bytes; false if any could not be written.
@@ -42,34 +37,27 @@ struct Block {
   std::size_t size;
 };
 
-// The fixed block through which the input file is read, sized for the
-// system: large where memory is plenty, small in a DOS data segment.
+// The fixed block through which the input is read, sized for the system.
 Block InputBlock();
 
-// Opens the input file `name` in the current directory for reading; on a
-// file system that tells case apart, a name that differs only in case is
-// found too. kNoHandle when it cannot be opened.
+// Opens the input file `name` for reading, or a name that differs only in
+// case where case tells apart; kNoHandle when it cannot.
 Handle OpenInput(const char* name);
 
 // Closes the input; false if closing reported an error.
 bool CloseInput(Handle handle);
 
-// True if anything at all may be found under the output's `name`: a file,
-// a directory, a link. Only a sure "no such file" counts as absent; a
-// failure to look is taken as an existing file, to be asked about. What
-// is found is the file asked about: CreateOutput and CommitOutput replace
-// that file or nothing. Only a regular file is opened, never a device or
-// a FIFO.
+// True if anything at all may stand at the output's `name`; only a sure
+// "no such file" is absent, and a failed look is a file to be asked
+// about. What is found is the file asked about: CreateOutput and
+// CommitOutput replace it or nothing. Only a regular file is opened.
 bool OutputExists(const char* name);
 
-// Creates a new temporary file beside the file that `name` stands for, in
-// which the new output is written while the old one stays untouched. It is
-// born readable and writable by the running user alone. `replace` says
-// that the Sysop agreed to replace what OutputExists found at `name`;
-// without it nothing is ever replaced. kNoHandle when it cannot, and for
-// anything but a regular file that the running user may write: a
-// directory, a device, a FIFO, a read-only file, a link that the system
-// would not follow, or one that cannot be looked at.
+// Creates the temporary file beside `name` in which the new output is
+// written, born for the running user alone. `replace` says that the Sysop
+// agreed to replace what OutputExists found; without it nothing is
+// replaced. kNoHandle when it cannot, and for anything at `name` but a
+// regular file the user may write, or a link to one the system follows.
 Handle CreateOutput(const char* name, bool replace);
 
 enum CommitOutcome {
@@ -90,26 +78,20 @@ struct CommitResult {
   const char* set_aside;
 };
 
-// Puts the finished output in place: gives it what the old file carried,
-// flushes it to the disk, closes it and makes it the file of CreateOutput
-// in steps after which the old or the new complete file always exists,
-// replacing only the file that the Sysop was asked about. On a failure
-// removes the temporary file and leaves the old file as it was. Once the
-// old file is first touched, interruptions are held off for good.
+// Gives the finished output what the old file carried, flushes it to the
+// disk, closes it and puts it at `name` in steps after which the old or
+// the new complete file always exists, replacing only the file asked
+// about. On a failure removes it and leaves the old file as it was. From
+// the first step on the old file, interruptions are held off for good.
 CommitResult CommitOutput(Handle handle);
 
 // Closes the unfinished output and removes its temporary file; the
 // outcome is kCommitFailed.
 CommitResult DiscardOutput(Handle handle);
 
+// The year such as 1993, month and day from 1, weekday 0 for Sunday.
 struct DateTime {
-  int year;     // such as 1993
-  int month;    // 1 to 12
-  int day;      // 1 to 31
-  int weekday;  // 0 for Sunday to 6 for Saturday
-  int hour;     // 0 to 23
-  int minute;
-  int second;
+  int year, month, day, weekday, hour, minute, second;
 };
 
 // The local date and time now.

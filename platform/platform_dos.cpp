@@ -30,19 +30,15 @@ const unsigned kReadOnly = 0x01;
 const unsigned kVolumeLabel = 0x08;
 const unsigned kDirectory = 0x10;
 
-// The status of a run ended by Ctrl-C, as a shell gives a program ended
-// by SIGINT elsewhere.
-const int kInterruptedStatus = 130;
+const int kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
 PendingOutput g_output;
 const char* g_target = nullptr;
 bool g_replace = false;    // the Sysop agreed to replace a file at `g_target`
 int g_break_checking = 0;  // DOS's setting when the run began
-// What standard input is, as IOCTL 4400h tells: a device (bit 7), the
-// console's input (bit 0) or the NUL device (bit 2).
-unsigned g_input_device = 0;
+unsigned g_input_device = 0;  // standard input's IOCTL 4400h bits
 // While held, a Ctrl-C no longer ends the run. Holds nest, as on every
-// system; here the run needs none but the ones for good, never released.
+// system; here the run needs only the ones for good, never released.
 volatile int g_hold_depth = 0;
 
 void HoldInterrupts() {
@@ -59,9 +55,8 @@ int BreakChecking(unsigned char function, int on) {
   return regs.h.dl;
 }
 
-// An INT 21h call on a name in the data segment: `function` in AH, the
-// name at DS:DX and a second one, if any, at ES:DI. False when DOS
-// reports an error.
+// INT 21h `function` on the name at DS:DX and a second at ES:DI; false
+// when DOS reports an error.
 bool NameCall(unsigned char function, const char* name, const char* second) {
   union REGS regs;
   struct SREGS segments;
@@ -88,15 +83,14 @@ long Attributes(const char* name) {
   return static_cast<long>(attributes);
 }
 
-// False when the file is still there, which is asked of DOS afterwards:
-// MS-DOS 4.00 reports no error for a delete that a write-protected disk
-// refused.
+// False when the file is still there afterwards: MS-DOS 4.00 reports no
+// error for a delete that a write-protected disk refused.
 bool DeleteFile(const char* name) {
   NameCall(0x41, name, name);
   return Attributes(name) < 0;
 }
 
-// True for a file that DOS will not let the program replace: read-only,
+// True for what DOS will not let the program replace: a read-only file,
 // a directory, a volume label.
 bool Unreplaceable(long attributes) {
   return attributes >= 0 && (static_cast<unsigned>(attributes) &
@@ -125,8 +119,8 @@ bool FindFreeName(char* into, const char* name, char letter) {
   return false;
 }
 
-// Closes and removes the unfinished output, if any; a name that cannot be
-// removed, as on a floppy write-protected meanwhile, is kept, to be told.
+// Closes and removes the unfinished output, if any, keeping in `left` a
+// name it cannot remove, as on a floppy write-protected meanwhile.
 void RemovePending() {
   if (g_output.handle != kNoHandle) {
     _dos_close(g_output.handle);
@@ -138,9 +132,8 @@ void RemovePending() {
   g_output.temporary[0] = '\0';
 }
 
-// Ends the process, by any path, a Ctrl-C's included: nothing unfinished
-// is left, and DOS's BREAK setting is the Sysop's again. The run has
-// ended: a Ctrl-C here changes nothing.
+// Ends the process by any path, a Ctrl-C's included, leaving nothing
+// unfinished and DOS's BREAK setting the Sysop's again.
 void EndProcess(int status) {
   HoldInterrupts();
   RemovePending();
@@ -151,27 +144,26 @@ void EndProcess(int status) {
   intdos(&regs, &regs);
 }
 
-// INT 23h: a Ctrl-C or Ctrl-Break. DOS calls it on the program's own
-// stack, from the call that met the key, before that call has done
-// anything, and lets the handler make DOS calls of its own. The run ends
-// here and now, so that a Ctrl-C at a console read needs no Enter to take
-// effect, unless it is held off: then DOS goes on with the call.
+// INT 23h, Ctrl-C or Ctrl-Break: DOS calls it on the program's stack from
+// the call that met the key, before that call did anything, and allows DOS
+// calls in it. The run ends at once, needing no Enter at a console read,
+// unless held off: then DOS goes on with the call.
 void __interrupt __far OnBreak() {
   if (g_hold_depth == 0) {
     EndProcess(kInterruptedStatus);
   }
 }
 
-// INT 24h: fail the call that met the error, so that no "Abort, Retry,
-// Fail?" is ever asked and the program sees the error itself.
+// INT 24h: fails the call that met the error, so that the program sees
+// it and no "Abort, Retry, Fail?" is asked.
 int __far OnCriticalError(unsigned /*device_error*/, unsigned /*error_code*/,
                           unsigned __far* /*device_header*/) {
   return _HARDERR_FAIL;
 }
 
-const unsigned kDevice = 0x80;
-const unsigned kConsoleInput = 0x01;
-const unsigned kNulDevice = 0x04;
+const unsigned kDevice = 0x80;        // IOCTL 4400h's bits for a device,
+const unsigned kConsoleInput = 0x01;  // the console's input
+const unsigned kNulDevice = 0x04;     // and NUL
 
 unsigned InputDevice() {
   union REGS regs;
@@ -184,20 +176,16 @@ unsigned InputDevice() {
 }  // namespace
 
 void PrepareRun() {
-  // The heap grows into DOS's memory a kilobyte at a time, not in the
-  // library's usual 8 KB steps, so that the memory a run needs is its own
-  // image and the little heap it uses (kDosMemoryNeed).
+  // The heap grows a kilobyte at a time, not 8 KB, so that a run needs
+  // its image and the little heap it uses (kDosMemoryNeed).
   _amblksiz = 1024;
   ClearPending(g_output);
   g_input_device = InputDevice();
-  // DOS's handles carry bytes unchanged already; what it adds are the
-  // "Abort, Retry, Fail?" question and its own end of the run on Ctrl-C,
-  // both taken over here: a Ctrl-C ends the run with status 130, leaving
-  // nothing unfinished.
+  // DOS's handles carry bytes unchanged; its disk-error question and its
+  // end of the run on Ctrl-C are taken over.
   _harderr(OnCriticalError);
   _dos_setvect(0x23, OnBreak);
-  // DOS looks for Ctrl-C in every call, not only at the console, so that
-  // it stops the run at once, even while a long input is read.
+  // Ctrl-C is looked for in every call, so that it stops a long read too.
   g_break_checking = BreakChecking(0, 0);
   BreakChecking(1, 1);
 }
@@ -218,8 +206,7 @@ bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
 
 long ReadSome(Handle handle, char* bytes, std::size_t count) {
   const bool input = handle == kStandardInput;
-  // The NUL device gives nothing, though some DOSes fill a read of it
-  // with bytes that nobody wrote.
+  // The NUL device gives nothing, though some DOSes fill the read.
   if (input && (g_input_device & kNulDevice) != 0) {
     return 0;
   }
@@ -228,8 +215,8 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   if (_dos_read(handle, bytes, chunk, &got) != 0) {
     return -1;
   }
-  // A Ctrl-C typed in a line at the console, which DOSBox's DOS hands over
-  // where a real DOS breaks the read, ends the run as a real DOS's does.
+  // A typed Ctrl-C that DOSBox hands over in the line, where a real DOS
+  // breaks the read, ends the run as there.
   if (input && (g_input_device & kConsoleInput) != 0 && g_hold_depth == 0 &&
       memchr(bytes, 0x03, got) != nullptr) {
     EndProcess(kInterruptedStatus);
@@ -274,16 +261,15 @@ CommitResult CommitOutput(Handle handle) {
   g_output.handle = kNoHandle;
   const long attributes = Attributes(g_target);
   // A file that appeared without a yes is never moved aside; one that
-  // appears later makes the rename below fail, as DOS's never replaces.
+  // appears later makes the rename fail, as DOS never renames over one.
   ok = ok && !Unreplaceable(attributes) && (attributes < 0 || g_replace);
   char old[kNameSize] = {'\0'};
   // A Ctrl-C still ends the run while a free name is looked for.
   if (ok && attributes >= 0) {
     ok = FindFreeName(old, g_target, 'O');
   }
-  // The first rename is the first step held, for good. A failed rename is
-  // a failure of the disk, not a taken name: it ends the replacement
-  // rather than trying the next name.
+  // Held for good from the first rename; a failed rename is the disk's
+  // failure, not a taken name, and ends the replacement.
   HoldInterrupts();
   if (ok && old[0] != '\0' && !RenameFile(g_target, old)) {
     old[0] = '\0';
@@ -292,8 +278,7 @@ CommitResult CommitOutput(Handle handle) {
   if (ok && !RenameFile(g_output.temporary, g_target)) {
     ok = false;
     if (old[0] != '\0' && !RenameFile(old, g_target)) {
-      // Neither file has the name now: both stay where they are, each
-      // complete, and the Sysop is told which is which.
+      // Neither has the name: both stay, complete, and are named.
       strcpy(g_output.set_aside, old);
       strcpy(g_output.left, g_output.temporary);
       g_output.temporary[0] = '\0';

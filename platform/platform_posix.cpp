@@ -1,9 +1,8 @@
-// The platform layer on Linux. Only the hosted builds compile it, in
-// C++20. Every step on the output goes through one handle on the
-// directory that holds it, opened once the links to it are followed, so
-// that what happens to the names on its path meanwhile changes nothing;
-// the file asked about is held open from the question on, and only that
-// file is ever replaced.
+// The platform layer on Linux; only the hosted builds compile it, in C++20.
+// Every step on the output goes through one handle on the directory that
+// holds it, so that names changed on its path meanwhile change nothing;
+// the file asked about is held open from the question on, and only it is
+// ever replaced.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,11 +23,9 @@ namespace pfx {
 
 namespace {
 
-// The signals that interrupt a run: every one that another process or the
-// terminal may send and whose default action ends the process, the faults
-// among them, since another process may send those too. The real-time
-// signals, numbered at run time, are added to these. Left out are the
-// file-size limit and SIGPIPE: the write then fails and says so.
+// Every signal whose default action ends the process, faults included, as
+// another process may send them; the real-time ones are added at run time.
+// Not SIGPIPE and SIGXFSZ: the write then fails and says so.
 const int kInterrupts[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
     SIGPOLL, SIGPROF, SIGXCPU, SIGSYS,  SIGVTALRM, SIGPWR,  SIGSTKFLT,
@@ -38,8 +35,7 @@ const int kInterrupts[] = {
 // The size of the largest list of extended attributes, and of a value.
 const std::size_t kAttributeRoom = 65536;
 
-// The output and the file it replaces, kept where a signal handler can
-// read them.
+// The output and the file it replaces, where a signal handler reads them.
 struct Output {
   PendingOutput pending;
   int directory = -1;         // holds the file replaced
@@ -63,8 +59,7 @@ char g_old_value[kAttributeRoom];
 char g_new_value[kAttributeRoom];
 
 // Holds interruptions off until the matching release, so that the cleanup
-// never sees a half-made state. Holds nest; one never released holds them
-// off for good.
+// never sees a half-made state; one never released holds for good.
 void HoldInterrupts() {
   if (g_hold_depth++ == 0) {
     sigprocmask(SIG_BLOCK, &g_interrupts, &g_previous_mask);
@@ -77,9 +72,8 @@ void ReleaseInterrupts() {
   }
 }
 
-// Removes the temporary file, if any; a name that cannot be removed is
-// kept in `left`, to be told. Held, so that an interruption never removes
-// the name a second time, when it may be another run's.
+// Removes the temporary file, if any, keeping in `left` a name it cannot.
+// Held, so that an interruption never removes it again as another run's.
 void RemovePending() {
   HoldInterrupts();
   char* temporary = g_output.pending.temporary;
@@ -91,16 +85,13 @@ void RemovePending() {
   ReleaseInterrupts();
 }
 
-// Runs with every signal blocked, so at most once: removes the temporary
-// file and ends the process by the signal that it took, so that its parent
-// sees that signal.
+// Runs with every signal blocked, so once: removes the temporary file and
+// ends the process by the signal it took, for its parent to see.
 extern "C" void CleanUpAndRaise(int signal_number) {
   if (g_output.pending.temporary[0] != '\0') {
     unlinkat(g_output.directory, g_output.pending.temporary, 0);
   }
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigaction(signal_number, &fallback, nullptr);
+  signal(signal_number, SIG_DFL);
   sigset_t all_but_this;
   sigfillset(&all_but_this);
   sigdelset(&all_but_this, signal_number);
@@ -121,9 +112,8 @@ void CatchInterrupts() {
   struct sigaction action {};
   action.sa_handler = CleanUpAndRaise;
   sigfillset(&action.sa_mask);
-  // Held while the handlers go in, so that a signal ignored when the run
-  // began, as nohup leaves a hang-up, stays ignored: its handler is taken
-  // out again before it could run.
+  // Held, so that a signal ignored at the start, as nohup leaves a hang-up,
+  // stays ignored: its handler goes out again before it could run.
   HoldInterrupts();
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
     struct sigaction before {};
@@ -136,9 +126,8 @@ void CatchInterrupts() {
   ReleaseInterrupts();
 }
 
-// Opens the directory `path`, relative to `at`, as a handle for the steps
-// on the names in it: for reading where the user may read it, so that it
-// can be synced, and otherwise for lookups alone.
+// Opens the directory `path` under `at`: for reading, so that it can be
+// synced, or where the user may not read it, for lookups alone.
 int OpenDirectory(int at, const char* path) {
   const int fd = openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0 || errno != EACCES) {
@@ -166,11 +155,9 @@ bool FindName(NameSearch& search) {
   return listed;
 }
 
-// True when the link whose look is `link` may be followed as the kernel's
-// rule for protected links allows: in a sticky directory that others may
-// write, only a link of the running user's own or of the directory's
-// owner. The program follows the link itself, to rename onto its target,
-// so the kernel never gets to apply its own rule.
+// The kernel's rule for protected links, which it never applies to links
+// that the program follows itself: in a sticky directory that others may
+// write, only a link of the user's own or of the directory's owner.
 bool MayFollowLink(const struct stat& link) {
   struct stat directory;
   if (fstat(g_output.directory, &directory) != 0) {
@@ -182,9 +169,8 @@ bool MayFollowLink(const struct stat& link) {
          link.st_uid == directory.st_uid;
 }
 
-// Moves the output's directory and leaf to what the link at them names. A
-// relative target is relative to the link's own directory; the links in
-// its directory part are the kernel's to follow.
+// Moves the output's directory and leaf to what the link at them names,
+// relative to the link's directory; the kernel follows its directory part.
 bool FollowLink() {
   char target[4096];
   const ssize_t length =
@@ -212,24 +198,25 @@ bool FollowLink() {
   return true;
 }
 
-// Opens the regular file of the look `status` and takes its own look,
-// which must be of the same file: that file is the one asked about.
+// True when the look `now` is of the file asked about.
+bool IsTheOldFile(const struct stat& now) {
+  return now.st_dev == g_output.old_status.st_dev &&
+         now.st_ino == g_output.old_status.st_ino && S_ISREG(now.st_mode);
+}
+
+// Opens the regular file of the look `status`: the file asked about.
 bool HoldOldFile(const struct stat& status) {
   g_output.old =
       openat(g_output.directory, g_output.leaf,
              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   return g_output.old >= 0 && fstat(g_output.old, &g_output.old_status) == 0 &&
-         S_ISREG(g_output.old_status.st_mode) &&
-         g_output.old_status.st_dev == status.st_dev &&
-         g_output.old_status.st_ino == status.st_ino;
+         IsTheOldFile(status);
 }
 
 // Finds what stands at the output's `name`, following links to nothing or
-// to a regular file, and holds it: the directory that holds it, its name
-// there, and the file itself. Anything else, a link that the kernel would
-// not follow from where it stands, a loop of links and any look that
-// fails leave the output unusable: what they may hide is never replaced
-// by a plain file.
+// to a regular file, and holds its directory, its name there and the file.
+// Anything else, a link the kernel would not follow, a loop of links or a
+// failed look leaves the output unusable: what it hides is never replaced.
 void LookAtOutput(const char* name) {
   g_output.looked = true;
   NameSearch search;
@@ -256,16 +243,9 @@ void LookAtOutput(const char* name) {
   }
 }
 
-// True when the look `now` is of the file asked about.
-bool IsTheOldFile(const struct stat& now) {
-  return now.st_dev == g_output.old_status.st_dev &&
-         now.st_ino == g_output.old_status.st_ino && S_ISREG(now.st_mode);
-}
-
-// After a call that set the owner or the mode failed: true only when the
-// new file already has the old file's permission bits, and its owner and
-// group when `owner_too`, as on a file system that gives every file the
-// same ones (FAT, a share), so that nothing was lost.
+// After setting the owner or mode failed: true when the new file has the
+// old one's permission bits, and owner and group when `owner_too`, as on a
+// file system that gives every file the same (FAT, a share).
 bool SameAsTheOldFile(int fd, bool owner_too) {
   const struct stat& old = g_output.old_status;
   struct stat now;
@@ -275,9 +255,8 @@ bool SameAsTheOldFile(int fd, bool owner_too) {
   return !owner_too || (now.st_uid == old.st_uid && now.st_gid == old.st_gid);
 }
 
-// The names of `fd`'s extended attributes, each terminated, into `names`:
-// their length, 0 on a file system that keeps none, -1 when they cannot
-// be read.
+// Lists `fd`'s extended attributes' names into `names`: their length, 0
+// on a file system that keeps none, -1 when they cannot be read.
 long ListAttributes(int fd, char* names) {
   const ssize_t length = flistxattr(fd, names, kAttributeRoom);
   if (length >= 0) {
@@ -295,30 +274,28 @@ bool Listed(const char* names, long length, const char* name) {
   return false;
 }
 
-// Makes the new file's extended attributes exactly the old file's: the
-// ACL (system.posix_acl_access) among them, and none that the directory's
-// default ACL gave it at its birth.
+// Makes the new file's extended attributes, its ACL among them, exactly
+// the old file's: none that the directory's default ACL gave it stays.
 bool CopyAttributes(int fd) {
   const long old_length = ListAttributes(g_output.old, g_old_names);
   const long new_length = ListAttributes(fd, g_new_names);
   if (old_length < 0 || new_length < 0) {
     return false;
   }
-  for (long at = 0; at < new_length; at += std::strlen(g_new_names + at) + 1) {
-    const char* name = g_new_names + at;
+  for (const char* name = g_new_names; name < g_new_names + new_length;
+       name += std::strlen(name) + 1) {
     if (!Listed(g_old_names, old_length, name) && fremovexattr(fd, name) != 0) {
       return false;
     }
   }
-  for (long at = 0; at < old_length; at += std::strlen(g_old_names + at) + 1) {
-    const char* name = g_old_names + at;
+  for (const char* name = g_old_names; name < g_old_names + old_length;
+       name += std::strlen(name) + 1) {
     const ssize_t size =
         fgetxattr(g_output.old, name, g_old_value, kAttributeRoom);
     if (size < 0) {
       return false;
     }
-    // One that the new file has already, as a security label that every
-    // file gets, needs no right to set it.
+    // One it has already, as a label every file gets, needs no setting.
     const ssize_t had = fgetxattr(fd, name, g_new_value, kAttributeRoom);
     if ((had != size || std::memcmp(g_old_value, g_new_value,
                                     static_cast<size_t>(size)) != 0) &&
@@ -329,18 +306,16 @@ bool CopyAttributes(int fd) {
   return true;
 }
 
-// Gives the new file what the old one carried: first its owner and group,
-// then its extended attributes, and only then its mode, so that it never
-// allows more than either file does. Only root may give a file away;
-// anyone may give it a group they belong to. Where neither is allowed, the
-// file stays the running user's: a refusal, not a fault. A new file gets
-// the mode that any new file gets, where the file system keeps one.
+// Gives the new file the old one's owner and group, then its extended
+// attributes, and only then its mode, so that it never allows more than
+// either file. Only root may give a file away, anyone a group of theirs;
+// where neither is allowed, it stays the user's. Where nothing stood, it
+// gets the mode of any new file.
 bool GiveTheOldFilesLook(int fd) {
   if (g_output.old < 0) {
     const mode_t mask = umask(0);
     umask(mask);
-    // A file system that keeps no modes, as FAT, refuses the call: the
-    // file has what it gives every file.
+    // A file system that keeps no modes, as FAT, refuses the call.
     return fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM || errno == ENOSYS ||
            errno == ENOTSUP;
   }
@@ -357,17 +332,14 @@ bool GiveTheOldFilesLook(int fd) {
   if (!CopyAttributes(fd)) {
     return false;
   }
-  // Changing the owner cleared the set-user-ID and set-group-ID bits,
-  // which the mode puts back.
+  // The mode puts back the set-ID bits that changing the owner cleared.
   return fchmod(fd, old.st_mode & 07777) == 0 ||
          SameAsTheOldFile(fd, owner_kept);
 }
 
-// The new file goes in where nothing stands: a file that appeared there is
-// never replaced. Where the file system lacks that rename, a hard link is
-// made only where nothing has the name and the temporary name then goes;
-// where it lacks hard links too, as FAT, the last look and the rename are
-// as close as it lets them be.
+// Puts the new file where nothing stands, never over a file that appeared
+// there: by a rename that refuses to replace, else a hard link, else, as
+// on FAT, a last look just before the rename.
 bool RenameNew() {
   const int directory = g_output.directory;
   const char* temporary = g_output.pending.temporary;
@@ -393,12 +365,10 @@ bool RenameNew() {
          renameat(directory, temporary, directory, g_output.leaf) == 0;
 }
 
-// Puts the new file in the old one's place, and only in the place of the
-// file asked about: the two are exchanged, and what came out must be that
-// file, or they are exchanged back. Where the file system cannot exchange
-// two names, a last look must find that file just before a plain rename.
-// When the file asked about is gone, the new one goes in as where nothing
-// stood. False when nothing was replaced.
+// Puts the new file in the place of the file asked about alone: the two
+// are exchanged, and what came out must be that file, or they go back.
+// Where names cannot be exchanged, a last look must find that file just
+// before the rename; where it is gone, nothing stood. False on failure.
 bool PutInPlace() {
   const int directory = g_output.directory;
   const char* temporary = g_output.pending.temporary;
@@ -437,9 +407,8 @@ bool PutInPlace() {
 void PrepareRun() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      // Open the other way, so that reading a closed standard input and
-      // writing a closed standard output still fail as they would have,
-      // while the descriptor stays taken: no answer is read from nothing.
+      // Opened the other way, so that reads and writes on it still fail
+      // while the descriptor stays taken.
       const int placeholder =
           open("/dev/null", fd == kStandardInput ? O_WRONLY : O_RDONLY);
       if (placeholder >= 0 && placeholder != fd) {
@@ -494,8 +463,7 @@ Handle OpenInput(const char* name) {
   if (fd < 0) {
     return kNoHandle;
   }
-  // A directory opens here, but on DOS and Windows it does not: it is no
-  // file to read on any of them.
+  // A directory opens here, as it does not on DOS and Windows.
   struct stat status;
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     close(fd);
@@ -519,8 +487,7 @@ Handle CreateOutput(const char* name, bool replace) {
   if (!g_output.looked) {
     LookAtOutput(name);
   }
-  // As the system would decide an open for writing: by the effective user,
-  // so that root may replace any file, and only root.
+  // Decided by the effective user, as an open for writing would be.
   if (!g_output.usable || (g_output.old >= 0 && !replace) ||
       (g_output.old >= 0 &&
        faccessat(g_output.directory, g_output.leaf, W_OK, AT_EACCESS) != 0)) {
@@ -545,16 +512,14 @@ CommitResult CommitOutput(Handle handle) {
   ok = close(handle) == 0 && ok;
   g_output.pending.handle = kNoHandle;
   // From the exchange on, the run is finished whatever comes: an
-  // interruption after it would report a failure that did not happen, and
-  // remove a name that is no longer the run's.
+  // interruption would report a failure that did not happen.
   HoldInterrupts();
   if (!ok || !PutInPlace()) {
     RemovePending();
     return ResultOf(kCommitFailed, g_output.pending);
   }
   g_output.pending.temporary[0] = '\0';
-  // EINVAL: a file system that cannot sync a directory at all, which the
-  // program can make no more durable.
+  // EINVAL: a file system that cannot sync a directory at all.
   const bool durable = fsync(g_output.directory) == 0 || errno == EINVAL;
   return ResultOf(durable ? kCommitDone : kCommitUndurable, g_output.pending);
 }

@@ -17,9 +17,7 @@ namespace pfx {
 
 namespace {
 
-// A Ctrl-C ends the run with the status a shell gives a program ended by
-// SIGINT elsewhere.
-const UINT kInterruptedStatus = 130;
+const UINT kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
 PendingOutput g_output;
 // What the look at the output's name found there.
@@ -34,9 +32,8 @@ Look g_look;
 CRITICAL_SECTION g_hold;
 int g_hold_depth = 0;
 
-// Holds interruptions off until the matching release: the console event's
-// thread waits for the lock. Holds nest; one never released holds them off
-// for good.
+// Holds interruptions off until the matching release, keeping the console
+// event's thread waiting; one never released holds for good.
 void HoldInterrupts() {
   if (g_hold_depth++ == 0) {
     EnterCriticalSection(&g_hold);
@@ -53,8 +50,7 @@ bool NothingThere(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// Removes the temporary file, if any; a name that cannot be removed is
-// kept, to be told.
+// Removes the temporary file, if any, keeping in `left` a name it cannot.
 void RemovePending() {
   HoldInterrupts();
   if (g_output.temporary[0] != '\0' && !DeleteFileA(g_output.temporary) &&
@@ -65,10 +61,8 @@ void RemovePending() {
   ReleaseInterrupts();
 }
 
-// Ctrl-C, Ctrl-Break, the console window closed, a log-off, a shutdown.
-// Windows calls this on a thread of its own, while the run goes on: the
-// hold keeps it waiting until the run is in no half-made state, and for
-// good once the new file is being put in place, until the run is done.
+// Ctrl-C, Ctrl-Break, the console closed, a log-off, a shutdown: called
+// on a thread of its own while the run goes on, it waits out any hold.
 BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
   EnterCriticalSection(&g_hold);
   if (g_output.temporary[0] != '\0') {
@@ -113,9 +107,8 @@ void LookAtOutput(const char* name) {
     return;
   }
   // MoveFileEx replaces a link itself, never what it names, so a link is
-  // as good as a file here, as long as it is no directory's. A read-only
-  // file is refused, as DOS refuses it: MoveFileEx would replace it, and
-  // the mark would be lost.
+  // a file here unless a directory's. A read-only file is refused, as on
+  // DOS, where MoveFileEx would replace it and lose the mark.
   g_look.file = true;
   g_look.usable =
       listed &&
@@ -125,8 +118,7 @@ void LookAtOutput(const char* name) {
 }  // namespace
 
 void PrepareRun() {
-  // The C library would otherwise turn every line feed into CR LF, and the
-  // program's own CR LF into CR CR LF.
+  // Else the C library would make the program's own CR LF CR CR LF.
   _setmode(kStandardInput, _O_BINARY);
   _setmode(kStandardOutput, _O_BINARY);
   _setmode(kStandardError, _O_BINARY);
@@ -188,9 +180,8 @@ Handle CreateOutput(const char* name, bool replace) {
   if (!g_look.usable || (g_look.file && !replace)) {
     return kNoHandle;
   }
-  // Held, so that the file is never made without being recorded for the
-  // cleanup. Others may delete it while it is open: the console event's
-  // thread removes it while the run may still be writing it.
+  // Held, so that the file is never made unrecorded for the cleanup; the
+  // console event's thread may delete it while it is open.
   HoldInterrupts();
   const Handle handle =
       CreateTemporary(g_output, name, [](const char* temporary, bool& taken) {
@@ -219,8 +210,8 @@ CommitResult CommitOutput(Handle handle) {
   g_output.handle = kNoHandle;
   // From the move on, the run is finished whatever comes.
   HoldInterrupts();
-  // Without MOVEFILE_REPLACE_EXISTING, a file that appeared at the name
-  // makes the move fail; MOVEFILE_WRITE_THROUGH makes it durable.
+  // Without MOVEFILE_REPLACE_EXISTING a file that appeared at the name
+  // fails the move.
   const DWORD replace = g_look.file ? MOVEFILE_REPLACE_EXISTING : 0;
   if (!ok || !MoveFileExA(g_output.temporary, g_look.name,
                           replace | MOVEFILE_WRITE_THROUGH)) {
