@@ -8,5 +8,5 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/FILE_ID.DIZ.in
 set(PFXSHIFT_DOS_ZIP ${CMAKE_CURRENT_BINARY_DIR}/${PFXSHIFT_DOS_ZIP_NAME})
 pfxshift_text_zip(TARGET dos_zip ZIP ${PFXSHIFT_DOS_ZIP} SYSTEM dos
                   MANUAL PFXSHIFT.DOC
-                  TEXTS "${CMAKE_CURRENT_BINARY_DIR}/FILE_ID.DIZ|FILE_ID.DIZ")
+                  TEXTS ${CMAKE_CURRENT_BINARY_DIR}/FILE_ID.DIZ)
 include(${CMAKE_CURRENT_LIST_DIR}/freedos-package.cmake)

@@ -11,12 +11,10 @@
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog signed
      REGEX "^ -- .*, [0-9]+ [A-Z][a-z][a-z] [0-9]+ ")
 list(GET signed 0 signed)
-string(REGEX REPLACE ".*, ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) .*" "\\3|\\2|\\1"
-       date "${signed}")
-string(REPLACE "|" ";" date "${date}")
-list(GET date 0 year)
-list(GET date 1 month_name)
-list(GET date 2 day)
+string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " date "${signed}")
+set(day ${CMAKE_MATCH_1})
+set(month_name ${CMAKE_MATCH_2})
+set(year ${CMAKE_MATCH_3})
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(FIND months ${month_name} month)
 math(EXPR month "${month} + 1")

@@ -9,11 +9,15 @@ get_filename_component(host ${PFXSHIFT_HOST_BUILD} ABSOLUTE)
 if(host STREQUAL "${PROJECT_SOURCE_DIR}/build")
   set(configure -DPRESET=default)
 else()
-  set(configure "-DARGS=-DCMAKE_BUILD_TYPE=RelWithDebInfo|-DPFXSHIFT_WERROR=ON")
+  set(settings ${CMAKE_BINARY_DIR}/host-build-settings.cmake)
+  file(WRITE ${settings}
+       "set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING \"\")\n"
+       "set(PFXSHIFT_WERROR ON CACHE BOOL \"\")\n")
+  set(configure -DSETTINGS=${settings})
 endif()
 add_custom_target(host_tests ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBUILD=${host}
-          -DTARGETS=blackbox_test ${configure}
-          -P ${PROJECT_SOURCE_DIR}/cmake/nested-build.cmake
+          ${configure} -P ${PROJECT_SOURCE_DIR}/cmake/nested-build.cmake
+          blackbox_test
   COMMENT "Building the host's black-box tests in ${host}"
   VERBATIM)

@@ -1,8 +1,9 @@
-# Fails unless DIR holds exactly the packages NAMES (separated by "|"):
-#   cmake -DDIR=build-dist/packages -DNAMES=a|b -P check_package_dir.cmake
+# Fails unless DIR holds exactly the packages named after the script:
+#   cmake -DDIR=build-dist/packages -P check_package_dir.cmake name...
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script-arguments.cmake)
+set(expected ${SCRIPT_ARGUMENTS})
 file(GLOB found RELATIVE ${DIR} ${DIR}/*)
 list(SORT found)
-string(REPLACE "|" ";" expected "${NAMES}")
 list(SORT expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "${DIR} holds ${found}, not ${expected}")
