@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <regex>
 
 #include "byte_compare.h"
@@ -38,6 +42,43 @@ std::string Fixture(const std::string& name) {
   const auto bytes = ReadFile(std::string(PFXSHIFT_TEST_DATA) + "/" + name);
   EXPECT_TRUE(bytes.has_value()) << name;
   return bytes.value_or("");
+}
+
+std::string ProgramText(const std::string& name, int line) {
+  std::ifstream texts(std::string(PFXSHIFT_TEST_DATA) + "/program_texts.sh");
+  const std::string start = name + "='";
+  std::string found;
+  for (std::string row; std::getline(texts, row);) {
+    if (row.starts_with(start) && row.ends_with("'")) {
+      found = row.substr(start.size(), row.size() - start.size() - 1);
+      break;
+    }
+  }
+  if (found.empty()) {
+    std::cerr << "no text " << name << " in program_texts.sh\n";
+    std::abort();
+  }
+  std::string text;
+  for (std::size_t at = 0; at < found.size(); ++at) {
+    if (found.compare(at, 2, "\\r") == 0 || found.compare(at, 2, "\\n") == 0) {
+      text += found[++at] == 'r' ? '\r' : '\n';
+    } else if (found.compare(at, 2, "%d") == 0) {
+      text += std::to_string(line);
+      ++at;
+    } else {
+      text += found[at];
+    }
+  }
+  return text;
+}
+
+std::string TestName(const char* name) {
+  std::string test;
+  for (; *name != '\0'; ++name) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(*name)) != 0;
+    test += plain ? *name : '_';
+  }
+  return test;
 }
 
 }  // namespace pfx_test

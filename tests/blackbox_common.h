@@ -7,39 +7,40 @@
 
 #include "program_runner.h"
 
+// A case is skipped for one of two reasons, each said at the front of its
+// message, which tests/run_suite.sh reads: the case is not for the system
+// whose program is run here, under an emulator; or it is, but this
+// machine cannot run it (it needs root, say), which fails the workflow.
+#define SKIP_NOT_FOR_THIS_SYSTEM(why) \
+  GTEST_SKIP() << "not for this system: " << why
+#define SKIP_CANNOT_RUN_HERE(why) GTEST_SKIP() << "cannot run here: " << why
+
 // Skips a test of the Linux file system where the program is another
 // system's, run under an emulator, saying why.
 #define SKIP_UNDER_EMULATOR(why) \
   if (UnderEmulator())           \
-  GTEST_SKIP() << why
+  SKIP_NOT_FOR_THIS_SYSTEM(why)
 
 namespace pfx_test {
 
-inline const std::string kBanner =
-    "\r\nPFXSHIFT.EXE - Version 1.00\r\n"
-    "Free for any BBS to use; provided as is, without warranty.\r\n\r\n";
-inline const std::string kUsage =
-    "Usage: PFXSHIFT\r\n\r\n"
-    "PFXSHIFT reads a CBV prefix file and turns it into an Ulverant prefix\r\n"
-    "file of the name: CALLSCRN.CFG.\r\n\r\n"
-    "Example: PFXSHIFT\r\n";
-inline const std::string kQuestion =
-    "The file CALLSCRN.CFG already exists.  Overwrite? (y/N): ";
-inline const std::string kAborted = "Aborting translation.\r\n";
-inline const std::string kDone =
-    "Translated file (CALLSCRN.CFG) has been generated.\r\n";
+// The program's text `name` of tests/data/program_texts.sh, with the line
+// number `line` in place of its %d, if any.
+std::string ProgramText(const std::string& name, int line = 0);
+
+inline const std::string kBanner = ProgramText("banner");
+inline const std::string kUsage = ProgramText("usage");
+inline const std::string kQuestion = ProgramText("question");
+inline const std::string kAborted = ProgramText("aborted");
+inline const std::string kDone = ProgramText("done_line");
 
 // The typical run: four lines, the last with a dash in its number.
 inline const std::string kTypicalInput =
     "THISCOD 212\r\nPFXTYP 0\r\nPREFIX 555\r\nBADNUM 555-1234\r\n";
-inline const std::string kTypicalWarning =
-    "Illegal dash character found and removed in line 4!\r\n";
+inline const std::string kTypicalWarning = ProgramText("dash_warning", 4);
 inline const std::string kOldConfig = "SystemAreaCode:\r\n999\r\n\r\n";
 
-inline const std::string kWriteFailed = "Write failed on file: CALLSCRN.CFG";
-inline const std::string kTemporaryLeft =
-    "Write failed on file: CALLSCRN.CFG; the unfinished CALLSCRN.T00 could "
-    "not be removed.\r\n";
+inline const std::string kWriteFailed = ProgramText("write_failed");
+inline const std::string kTemporaryLeft = ProgramText("temporary_left");
 inline const std::vector<std::string> kBothFiles = {"CALLSCRN.CFG",
                                                     "PREFIXES.TXT"};
 
@@ -61,5 +62,8 @@ std::string MaskTimeStamp(std::string config);
 
 // The bytes of tests/data/<name>.
 std::string Fixture(const std::string& name);
+
+// A case's `name` as a test's name: letters, digits and underscores.
+std::string TestName(const char* name);
 
 }  // namespace pfx_test

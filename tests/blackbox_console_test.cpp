@@ -85,8 +85,9 @@ TEST(Console, ClosedStandardInputAtTheQuestion) {
 // once with 128 + N; nothing is written and nothing is left.
 TEST(Console, InterruptAtTheQuestion) {
   if (UnderDos()) {
-    GTEST_SKIP() << "DOSBox's own DOS never raises a Ctrl-C; the DOS tests "
-                    "play one (ctrl_c_and_disk_errors.sh)";
+    SKIP_NOT_FOR_THIS_SYSTEM(
+        "DOSBox's own DOS never raises a Ctrl-C; the DOS tests "
+        "play one (ctrl_c_and_disk_errors.sh)");
   }
   std::vector<int> signals = {SIGINT};
   if (!UnderEmulator()) {

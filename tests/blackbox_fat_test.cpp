@@ -92,7 +92,7 @@ TEST(Fat, WritesAndReplacesTheConfiguration) {
     SCOPED_TRACE(c.name);
     FatDisk disk(1440);
     if (!disk.mounted) {
-      GTEST_SKIP() << disk.why;
+      SKIP_CANNOT_RUN_HERE(disk.why);
     }
     WriteFile(disk.mount / "PREFIXES.TXT", kTypicalInput);
     if (c.old_config != nullptr) {
@@ -112,7 +112,7 @@ TEST(Fat, WritesAndReplacesTheConfiguration) {
 TEST(Fat, FullDiskLeavesTheOldFile) {
   FatDisk disk(256);
   if (!disk.mounted) {
-    GTEST_SKIP() << disk.why;
+    SKIP_CANNOT_RUN_HERE(disk.why);
   }
   WriteFile(disk.mount / "PREFIXES.TXT", kTypicalInput);
   WriteFile(disk.mount / "CALLSCRN.CFG", kOldConfig);

@@ -83,8 +83,9 @@ TEST(Faults, DirectoryThatCannotBeWritten) {
   {
     UnwritableDirectory locked(setup.dir.path);
     if (!locked.Works()) {
-      GTEST_SKIP() << "running as root on a file system without the "
-                      "immutable flag";
+      SKIP_CANNOT_RUN_HERE(
+          "running as root on a file system without the "
+          "immutable flag");
     }
     run = RunProgram(setup.dir.path, {.input = "y\n"});
   }
@@ -94,13 +95,13 @@ TEST(Faults, DirectoryThatCannotBeWritten) {
 TEST(Faults, FullDisk) {
   SKIP_UNDER_EMULATOR("mounting a small file system is Linux's");
   if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root to mount a small file system";
+    SKIP_CANNOT_RUN_HERE("needs root to mount a small file system");
   }
   ScratchDir outer;
   const fs::path disk = outer.path / "disk";
   fs::create_directory(disk);
   if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+    SKIP_CANNOT_RUN_HERE("cannot mount a tmpfs here");
   }
   WriteFile(disk / "PREFIXES.TXT", kTypicalInput);
   WriteFile(disk / "CALLSCRN.CFG", kOldConfig);
@@ -208,7 +209,7 @@ TEST(Faults, ASecondSignalDuringTheCleanupWaits) {
 TEST(Faults, AFileThatCannotBeRemovedIsNamed) {
   SKIP_UNDER_EMULATOR("append-only directories are Linux's");
   if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root, to make a directory append-only";
+    SKIP_CANNOT_RUN_HERE("needs root, to make a directory append-only");
   }
   OldConfigDir setup;
   const int fd = open(setup.dir.path.c_str(), O_RDONLY | O_DIRECTORY);
@@ -217,7 +218,7 @@ TEST(Faults, AFileThatCannotBeRemovedIsNamed) {
   flags |= FS_APPEND_FL;
   if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
     close(fd);
-    GTEST_SKIP() << "the file system has no append-only flag";
+    SKIP_CANNOT_RUN_HERE("the file system has no append-only flag");
   }
   const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
   flags &= ~FS_APPEND_FL;

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,53 +58,68 @@ TEST(Replace, KeepsPermissionBits) {
 // rather than replaced: on Linux by its permission bits, for every user
 // but root, who may write any file; on Windows by its read-only mark, as
 // on DOS (where a FAT image shows it: tests/dos/faults.sh).
-TEST(Replace, FileTheUserMayNotWriteIsRefused) {
+struct UnwritableCase {
+  const char* name;
+  fs::perms mode;
+  bool owned_by_the_runner;  // else by root, when run by root
+  bool other_user;           // run as nobody when run by root
+  bool refused;
+};
+
+const fs::perms kReadOnly =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+const UnwritableCase kUnwritableCases[] = {
+    {"a read-only file of the user's own", kReadOnly, true, true, true},
+    {"root's file, 0600", fs::perms::owner_read | fs::perms::owner_write, false,
+     true, true},
+    {"root replaces a read-only file", kReadOnly, true, false, false},
+};
+
+// Shows a case by its name where a check fails.
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReplaceUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(ReplaceUnwritable, FileTheUserMayNotWriteIsRefused) {
+  const UnwritableCase& c = GetParam();
   if (UnderDos()) {
-    GTEST_SKIP() << "DOSBox ignores the host's permission bits; DOS's "
-                    "read-only file is tested on a FAT image (faults.sh)";
+    SKIP_NOT_FOR_THIS_SYSTEM(
+        "DOSBox ignores the host's permission bits; DOS's "
+        "read-only file is tested on a FAT image (faults.sh)");
+  }
+  const bool needs_root = !c.owned_by_the_runner || !c.other_user;
+  if (needs_root && UnderWine()) {
+    SKIP_NOT_FOR_THIS_SYSTEM("Windows has no root");
   }
   const bool root = geteuid() == 0 && !UnderEmulator();
-  struct Case {
-    const char* name;
-    fs::perms mode;
-    bool owned_by_the_runner;  // else by root, when run by root
-    bool other_user;           // run as nobody when run by root
-    bool refused;
-  };
-  const fs::perms read_only =
-      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  const fs::perms root_only = fs::perms::owner_read | fs::perms::owner_write;
-  const Case cases[] = {
-      {"a read-only file of the user's own", read_only, true, true, true},
-      {"root's file, 0600", root_only, false, true, true},
-      {"root replaces a read-only file", read_only, true, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if ((!c.owned_by_the_runner || !c.other_user) && !root) {
-      continue;  // needs root, to own the file or to run as root
-    }
-    if (UnderWine() && !c.refused) {
-      continue;  // Windows has no root
-    }
-    OldConfigDir setup;
-    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-    if (root && c.owned_by_the_runner && c.other_user) {
-      ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
-    }
-    fs::permissions(config, c.mode);
-    const auto run = RunProgram(
-        setup.dir.path, {.input = "y\n", .as_other_user = c.other_user});
-    if (c.refused) {
-      ExpectWriteFailed(run, setup.dir.path);
-    } else {
-      EXPECT_EQ(run.status, 0);
-      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                            MaskTimeStamp(ReadFile(config).value_or(""))));
-    }
-    EXPECT_EQ(fs::status(config).permissions(), c.mode);
+  if (needs_root && !root) {
+    SKIP_CANNOT_RUN_HERE("needs root, to own the file or to run as root");
   }
+  OldConfigDir setup;
+  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+  if (root && c.owned_by_the_runner && c.other_user) {
+    ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
+  }
+  fs::permissions(config, c.mode);
+  const auto run = RunProgram(setup.dir.path,
+                              {.input = "y\n", .as_other_user = c.other_user});
+  if (c.refused) {
+    ExpectWriteFailed(run, setup.dir.path);
+  } else {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                          MaskTimeStamp(ReadFile(config).value_or(""))));
+  }
+  EXPECT_EQ(fs::status(config).permissions(), c.mode);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ReplaceUnwritable, ::testing::ValuesIn(kUnwritableCases),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+      return TestName(info.param.name);
+    });
 
 // An old file over 2 GB, which a 32-bit program's narrow calls cannot
 // look at, is asked about and replaced as any other.
@@ -151,7 +166,7 @@ TEST(Replace, NeverWritesThroughATakenTemporaryName) {
 TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
   SKIP_UNDER_EMULATOR("Unix owners are Linux's");
   if (geteuid() != 0) {
-    GTEST_SKIP() << "only root may give a file to another user";
+    SKIP_CANNOT_RUN_HERE("only root may give a file to another user");
   }
   OldConfigDir setup;
   const fs::path config = setup.dir.path / "CALLSCRN.CFG";
@@ -241,53 +256,64 @@ fs::file_type TypeOf(Thing thing) {
 // A device, a FIFO or a socket holds no configuration: it is refused, at
 // the name or at the end of a link, and never opened, so that a FIFO
 // cannot hold the run up (a hung run fails after a minute).
-TEST(Replace, OnlyARegularFileIsReplaced) {
-  SKIP_UNDER_EMULATOR("devices, FIFOs and sockets are Linux's");
-  struct Case {
-    const char* name;
-    Thing thing;
-    bool behind_a_link = false;
-    bool needs_root = false;
-  };
-  const Case cases[] = {
-      {.name = "a character device",
-       .thing = Thing::kCharacterDevice,
-       .needs_root = true},
-      {.name = "a character device behind a link",
-       .thing = Thing::kCharacterDevice,
-       .behind_a_link = true,
-       .needs_root = true},
-      {.name = "a FIFO", .thing = Thing::kFifo},
-      {.name = "a FIFO behind a link",
-       .thing = Thing::kFifo,
-       .behind_a_link = true},
-      {.name = "a socket", .thing = Thing::kSocket},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.needs_root && geteuid() != 0) {
-      std::cout << "skipped: " << c.name << ": only root may make a device\n";
-      continue;
-    }
-    ScratchDir dir;
-    WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
-    const fs::path thing =
-        dir.path / (c.behind_a_link ? "THING" : "CALLSCRN.CFG");
-    ASSERT_TRUE(Make(c.thing, thing));
-    std::vector<std::string> listing = kBothFiles;
-    if (c.behind_a_link) {
-      fs::create_symlink("THING", dir.path / "CALLSCRN.CFG");
-      listing.push_back("THING");
-    }
-    const auto run = RunProgram(dir.path, {.input = "y\n"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(SameBytes(kQuestion, run.out));
-    EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err));
-    EXPECT_EQ(fs::symlink_status(thing).type(), TypeOf(c.thing));
-    EXPECT_EQ(fs::is_symlink(dir.path / "CALLSCRN.CFG"), c.behind_a_link);
-    EXPECT_EQ(ListDir(dir.path), listing);
-  }
+struct ThingCase {
+  const char* name;
+  Thing thing;
+  bool behind_a_link = false;
+  bool needs_root = false;
+};
+
+const ThingCase kThingCases[] = {
+    {.name = "a character device",
+     .thing = Thing::kCharacterDevice,
+     .needs_root = true},
+    {.name = "a character device behind a link",
+     .thing = Thing::kCharacterDevice,
+     .behind_a_link = true,
+     .needs_root = true},
+    {.name = "a FIFO", .thing = Thing::kFifo},
+    {.name = "a FIFO behind a link",
+     .thing = Thing::kFifo,
+     .behind_a_link = true},
+    {.name = "a socket", .thing = Thing::kSocket},
+};
+
+// Shows a case by its name where a check fails.
+void PrintTo(const ThingCase& c, std::ostream* out) {
+  *out << c.name;
 }
+
+class ReplaceThing : public ::testing::TestWithParam<ThingCase> {};
+
+TEST_P(ReplaceThing, OnlyARegularFileIsReplaced) {
+  SKIP_UNDER_EMULATOR("devices, FIFOs and sockets are Linux's");
+  const ThingCase& c = GetParam();
+  if (c.needs_root && geteuid() != 0) {
+    SKIP_CANNOT_RUN_HERE("only root may make a device");
+  }
+  ScratchDir dir;
+  WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
+  const fs::path thing =
+      dir.path / (c.behind_a_link ? "THING" : "CALLSCRN.CFG");
+  ASSERT_TRUE(Make(c.thing, thing));
+  std::vector<std::string> listing = kBothFiles;
+  if (c.behind_a_link) {
+    fs::create_symlink("THING", dir.path / "CALLSCRN.CFG");
+    listing.push_back("THING");
+  }
+  const auto run = RunProgram(dir.path, {.input = "y\n"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(SameBytes(kQuestion, run.out));
+  EXPECT_TRUE(SameBytes(kBanner + kTypicalWarning + kWriteFailed, run.err));
+  EXPECT_EQ(fs::symlink_status(thing).type(), TypeOf(c.thing));
+  EXPECT_EQ(fs::is_symlink(dir.path / "CALLSCRN.CFG"), c.behind_a_link);
+  EXPECT_EQ(ListDir(dir.path), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, ReplaceThing, ::testing::ValuesIn(kThingCases),
+                         [](const ::testing::TestParamInfo<ThingCase>& info) {
+                           return TestName(info.param.name);
+                         });
 
 // In a sticky directory that every user may write, as /tmp is, a link is
 // followed only as the kernel follows one: when it is the running user's
@@ -296,7 +322,7 @@ TEST(Replace, OnlyARegularFileIsReplaced) {
 TEST(Replace, LinksInAStickyDirectoryAreFollowedAsTheKernelWould) {
   SKIP_UNDER_EMULATOR("Unix owners and sticky directories are Linux's");
   if (geteuid() != 0) {
-    GTEST_SKIP() << "needs root, to make another user's link";
+    SKIP_CANNOT_RUN_HERE("needs root, to make another user's link");
   }
   struct Case {
     const char* name;
@@ -376,8 +402,9 @@ TEST(Replace, LinksInAStickyDirectoryAreFollowedAsTheKernelWould) {
 // preload acts inside Wine's own flush of the file.
 TEST(Replace, FileThatAppearsDuringTheRunIsNeverReplaced) {
   if (UnderDos()) {
-    GTEST_SKIP() << "the file is made to appear through a Linux preload, "
-                    "which reaches Wine's calls but not DOSBox's";
+    SKIP_NOT_FOR_THIS_SYSTEM(
+        "the file is made to appear through a Linux preload, "
+        "which reaches Wine's calls but not DOSBox's");
   }
   ScratchDir dir;
   WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
@@ -393,10 +420,10 @@ TEST(Replace, FileThatAppearsDuringTheRunIsNeverReplaced) {
 
 // Skips a test that another user must take part in: it needs root, to be
 // that user and to own files as either.
-#define SKIP_UNLESS_ROOT_ON_LINUX(why)                    \
-  SKIP_UNDER_EMULATOR(why);                               \
-  if (geteuid() != 0) {                                   \
-    GTEST_SKIP() << "needs root, to act as another user"; \
+#define SKIP_UNLESS_ROOT_ON_LINUX(why)                          \
+  SKIP_UNDER_EMULATOR(why);                                     \
+  if (geteuid() != 0) {                                         \
+    SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
   }
 
 // The user nobody, trying to open `path` for reading and for writing
@@ -637,15 +664,15 @@ bool SetAttribute(const fs::path& path, const char* name,
 // The new file carries exactly what the old one did: its ACL, with deny
 // entries and a mask, and its other extended attributes; and nothing that
 // the directory's default ACL would give a new file.
-TEST(Replace, KeepsExactlyTheOldFilesAclAndAttributes) {
-  SKIP_UNDER_EMULATOR("ACLs and extended attributes are Linux's");
-  struct Case {
-    const char* name;
-    const char* attribute;  // set on the old file, or on the directory
-    std::string value;
-    bool on_the_directory = false;
-  };
-  const Case cases[] = {
+struct AttributeCase {
+  const char* name;
+  const char* attribute;  // set on the old file, or on the directory
+  std::string value;
+  bool on_the_directory = false;
+};
+
+std::vector<AttributeCase> AttributeCases() {
+  return {
       {.name = "an ACL that denies nobody what the others may",
        .attribute = "system.posix_acl_access",
        .value =
@@ -661,31 +688,46 @@ TEST(Replace, KeepsExactlyTheOldFilesAclAndAttributes) {
        .attribute = "user.pfxshift",
        .value = "kept"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OldConfigDir setup;
-    const fs::path config = setup.dir.path / "CALLSCRN.CFG";
-    fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read);
-    if (!SetAttribute(c.on_the_directory ? setup.dir.path : config, c.attribute,
-                      c.value)) {
-      GTEST_SKIP() << "the file system keeps no " << c.attribute << ": "
-                   << std::strerror(errno);
-    }
-    const auto before = AttributesOf(config);
-    struct stat old;
-    ASSERT_EQ(stat(config.c_str(), &old), 0);
-    const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
-    EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                          MaskTimeStamp(ReadFile(config).value_or(""))));
-    EXPECT_EQ(AttributesOf(config), before);
-    struct stat after;
-    ASSERT_EQ(stat(config.c_str(), &after), 0);
-    EXPECT_EQ(after.st_mode, old.st_mode);
-  }
 }
+
+// Shows a case by its name where a check fails.
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReplaceAttributes : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(ReplaceAttributes, KeepsExactlyTheOldFilesAclAndAttributes) {
+  SKIP_UNDER_EMULATOR("ACLs and extended attributes are Linux's");
+  const AttributeCase& c = GetParam();
+  OldConfigDir setup;
+  const fs::path config = setup.dir.path / "CALLSCRN.CFG";
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::others_read);
+  if (!SetAttribute(c.on_the_directory ? setup.dir.path : config, c.attribute,
+                    c.value)) {
+    SKIP_CANNOT_RUN_HERE("the file system keeps no " << c.attribute << ": "
+                                                     << std::strerror(errno));
+  }
+  const auto before = AttributesOf(config);
+  struct stat old;
+  ASSERT_EQ(stat(config.c_str(), &old), 0);
+  const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(SameBytes(kQuestion + kDone, run.out));
+  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                        MaskTimeStamp(ReadFile(config).value_or(""))));
+  EXPECT_EQ(AttributesOf(config), before);
+  struct stat after;
+  ASSERT_EQ(stat(config.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, old.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, ReplaceAttributes, ::testing::ValuesIn(AttributeCases()),
+    [](const ::testing::TestParamInfo<AttributeCase>& info) {
+      return TestName(info.param.name);
+    });
 
 // An answer comes from what the program reads: the null device gives
 // none, whatever DOS's NUL leaves in the buffer, so the file stays as it

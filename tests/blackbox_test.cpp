@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -192,41 +193,52 @@ std::vector<Case> Cases() {
   };
 }
 
-TEST(Blackbox, RunsAsTheSysopSeesIt) {
-  for (const Case& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    if (c.unreadable_input && UnderDos()) {
-      continue;  // DOSBox's launcher reads standard input from a file
-    }
-    ScratchDir dir;
-    if (c.prefixes) {
-      WriteFile(dir.path / "PREFIXES.TXT", *c.prefixes);
-    }
-    if (c.old_config) {
-      WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
-    }
-    const auto run =
-        RunProgram(dir.path, {.args = c.args,
-                              .input = c.answer,
-                              .unreadable_input = c.unreadable_input});
-    EXPECT_TRUE(SameBytes(c.out, run.out)) << "standard output";
-    EXPECT_TRUE(SameBytes(c.err, run.err)) << "standard error";
-    EXPECT_EQ(run.status, c.status);
-    const auto config = ReadFile(dir.path / "CALLSCRN.CFG");
-    switch (c.config) {
-      case Config::kAbsent:
-        EXPECT_FALSE(config.has_value());
-        break;
-      case Config::kOld:
-        EXPECT_TRUE(SameBytes(kOldConfig, config.value_or("(none)")));
-        break;
-      case Config::kTypical:
-        EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                              MaskTimeStamp(config.value_or(""))));
-        break;
-    }
+// Shows a case by its name where a check fails.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BlackboxCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BlackboxCases, RunsAsTheSysopSeesIt) {
+  const Case& c = GetParam();
+  if (c.unreadable_input && UnderDos()) {
+    SKIP_NOT_FOR_THIS_SYSTEM(
+        "DOSBox's launcher reads standard input from a file");
+  }
+  ScratchDir dir;
+  if (c.prefixes) {
+    WriteFile(dir.path / "PREFIXES.TXT", *c.prefixes);
+  }
+  if (c.old_config) {
+    WriteFile(dir.path / "CALLSCRN.CFG", kOldConfig);
+  }
+  const auto run =
+      RunProgram(dir.path, {.args = c.args,
+                            .input = c.answer,
+                            .unreadable_input = c.unreadable_input});
+  EXPECT_TRUE(SameBytes(c.out, run.out)) << "standard output";
+  EXPECT_TRUE(SameBytes(c.err, run.err)) << "standard error";
+  EXPECT_EQ(run.status, c.status);
+  const auto config = ReadFile(dir.path / "CALLSCRN.CFG");
+  switch (c.config) {
+    case Config::kAbsent:
+      EXPECT_FALSE(config.has_value());
+      break;
+    case Config::kOld:
+      EXPECT_TRUE(SameBytes(kOldConfig, config.value_or("(none)")));
+      break;
+    case Config::kTypical:
+      EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                            MaskTimeStamp(config.value_or(""))));
+      break;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, BlackboxCases, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return TestName(info.param.name);
+                         });
 
 TEST(Blackbox, MessagesKeepTheirOrderOnOneStream) {
   ScratchDir dir;
@@ -261,7 +273,7 @@ TEST(Blackbox, ValueEmptyAfterItsDashesIsNotWritten) {
 // Past January 2038, where a 32-bit time ends, the time stamp goes on.
 TEST(Blackbox, TimeStampAfter2038) {
   if (UnderEmulator()) {
-    GTEST_SKIP() << "the clock is preloaded into a Linux program";
+    SKIP_NOT_FOR_THIS_SYSTEM("the clock is preloaded into a Linux program");
   }
   OldConfigDir setup;
   const auto run =

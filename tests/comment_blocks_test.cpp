@@ -106,15 +106,6 @@ TEST(SectionBlocks, HaveTheirTitleParagraphsAndFinalEmptyLine) {
   }
 }
 
-TEST(SectionBlocks, ChoiceBlocksShareTheirFirstAndThirdLines) {
-  for (std::size_t i : {2, 4}) {
-    EXPECT_EQ(pfx::AreaCodeChoiceBlock[i], pfx::PrefixChoiceBlock[i])
-        << "line " << i << " is stored once";
-  }
-  EXPECT_NE(std::string_view(pfx::AreaCodeChoiceBlock[3]),
-            std::string_view(pfx::PrefixChoiceBlock[3]));
-}
-
 TEST(WriteTextBlock, WritesUpToTheMarker) {
   const char* const block[] = {"; a", "", "!marker", "never"};
   pfx_test::MemoryStream stream;

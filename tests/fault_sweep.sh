@@ -69,17 +69,14 @@ grep -q '^system.posix_acl_access' "$scratch/old.attributes" || {
 }
 sed -f "$source/tests/mask_time_stamp.sed" "$source/tests/data/typical.CFG" \
   >"$scratch/new.CFG"
-# What standard error holds when nothing fails, a line each.
-printf '%s\n' 'PFXSHIFT.EXE - Version 1.00' \
-  'Free for any BBS to use; provided as is, without warranty.' \
-  'Illegal dash character found and removed in line 4!' \
-  >"$scratch/quiet.lines"
-printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 4!\r\n' \
-  >"$scratch/quiet.err"
-not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.'
+# What standard error holds when nothing fails, as it is and a line each.
+. "$source/tests/data/program_texts.sh"
+warning=$(printf '%s' "$dash_warning" | sed 's/%d/4/')
+printf "$banner$warning" >"$scratch/quiet.err"
+tr -d '\r' <"$scratch/quiet.err" | sed '/^$/d' >"$scratch/quiet.lines"
 # Standard error, byte for byte, of a run that says so.
-printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 4!\r\n%s\r\n' \
-  "$not_durable" >"$scratch/not_durable.err"
+printf "$banner$warning$not_durable" >"$scratch/not_durable.err"
+not_durable_line=$(printf "$not_durable" | tr -d '\r')
 
 # Every signal that ends a run and may come from outside: each must be
 # handled as SIGTERM is.
@@ -201,7 +198,7 @@ check() {
     signal=*) signal_status=$((128 + ${injection#signal=})) ;;
   esac
   said_not_durable=no
-  if tr -d '\r' <"$base.err" | grep -q -x -F "$not_durable"; then
+  if tr -d '\r' <"$base.err" | grep -q -x -F "$not_durable_line"; then
     said_not_durable=yes
     cmp -s "$base.err" "$scratch/not_durable.err" ||
       problems="$problems; the sync message's bytes differ"
@@ -320,7 +317,7 @@ done
 # that the hard link's fallback cannot remove.
 echo "none y renameat2 1 error=EINVAL unlinkat:error=EIO:when=1"
 } >"$scratch/cases"
-export scratch program source kept fresh not_durable
+export scratch program source kept fresh not_durable_line
 export -f run check attributes_of
 xargs -P "$jobs" -L 1 bash -c '
   fixture=$0 answer=$1 name=$2 occurrence=$3 injection=$4 also=${5:-}

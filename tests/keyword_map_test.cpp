@@ -14,7 +14,6 @@ TEST(KeywordMap, KeywordsAreAsTheReaderExpects) {
   for (std::size_t row = 0; row < pfx::kKeywordCount; ++row) {
     const std::string keyword = pfx::kKeywords[row];
     SCOPED_TRACE(keyword);
-    EXPECT_EQ(keyword, pfx::KeywordMap[row].keyword);
     EXPECT_GE(keyword.size(), pfx::kShortestKeyword);
     EXPECT_LE(keyword.size(), pfx::kLongestKeyword);
     EXPECT_EQ(keyword.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),

@@ -14,6 +14,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 mask_script=$(cd "$(dirname "$0")" && pwd)/mask_time_stamp.sed
+. "$(dirname "$0")/data/program_texts.sh"
 mask() {
   sed -f "$mask_script" "$1"
 }
@@ -27,8 +28,7 @@ translate() {  # translate ROOT: run ROOT's pfxshift on the example
   mask "$run/CALLSCRN.CFG" >"$run/masked"
   cmp "$run/masked" "$source/tests/data/example.CFG"
   cmp "$run/stderr" "$source/tests/data/example.stderr"
-  printf 'Translated file (CALLSCRN.CFG) has been generated.\r\n' |
-    cmp "$run/stdout" -
+  printf "$done_line" | cmp "$run/stdout" -
 }
 
 if [ -n "$packages" ]; then

@@ -1,8 +1,10 @@
 # Which of the host's black-box suites each other build runs against its
 # program, and the one way they are registered there: a suite runs on a
-# system only where some of its cases apply, and a suite's test that ran
-# no case is reported as skipped, saying so, never as passed
-# (tests/run_suite.sh).
+# system only where some of its cases apply. Each case that does not apply
+# to the system is skipped and listed, saying why; one that applies but
+# cannot run on this machine, or a suite that ran no case, makes the
+# suite's test skipped, never passed (tests/run_suite.sh). A suite's
+# parameterized cases are in suites named after it, as ReplaceThing.
 #   Linux on other processors: every suite.
 #   Windows, under Wine: all but Names (Windows finds names regardless of
 #   case itself) and Fat (a FUSE mount is Linux's).
@@ -24,7 +26,8 @@ function(pfxshift_suite_tests)
   foreach(suite IN LISTS ARG_SUITES)
     add_test(NAME ${ARG_PREFIX}_${suite}
              COMMAND ${ARG_REQUIRE} sh ${PROJECT_SOURCE_DIR}/tests/run_suite.sh
-                     ${ARG_HOST}/tests/blackbox_test --gtest_filter=${suite}.*)
+                     ${ARG_HOST}/tests/blackbox_test
+                     "--gtest_filter=${suite}.*:*/${suite}*.*")
     set_tests_properties(${ARG_PREFIX}_${suite} PROPERTIES
                          SKIP_RETURN_CODE 77)
     list(APPEND tests ${ARG_PREFIX}_${suite})

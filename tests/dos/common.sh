@@ -1,9 +1,13 @@
 # Sourced by the DOS test scripts: what each of them needs before its
 # cases. Sets `here` (tests/dos), `scratch` (removed at the end), the
 # counts `passed` and `failures`, and `runner`: tests/dos/dosbox-run, or
-# what PFXSHIFT_DOS_RUN names (tests/msdos/msdos-run for MS-DOS 4.00).
+# what PFXSHIFT_DOS_RUN names (tests/msdos/msdos-run for MS-DOS 4.00);
+# and the program's texts (tests/data/program_texts.sh), with `warning`
+# the dash warning of an input's line 2, as printf formats.
 # Without DOSBox, a script that would run under it says so and ends.
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../data/program_texts.sh"
+warning=$(printf '%s' "$dash_warning" | sed 's/%d/2/')
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0

@@ -18,11 +18,7 @@ printf "$input" >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
 host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
 
-banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
-warning='Illegal dash character found and removed in line 2!\r\n'
-question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 caret_c='^C\r\n'
-done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
 
 # One case a line, "|" between the fields:
 #   name | FAULT | CALLSCRN.CFG before (old, none) | status |

@@ -20,10 +20,8 @@ done
 
 printf 'THISCOD 212\r\nBADNUM 555-1234\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/CALLSCRN.CFG"
-printf '\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\nIllegal dash character found and removed in line 2!\r\nWrite failed on file: CALLSCRN.CFG' \
-  >"$scratch/expected.err"
-printf 'The file CALLSCRN.CFG already exists.  Overwrite? (y/N): ' \
-  >"$scratch/expected.out"
+printf "$banner$warning$write_failed" >"$scratch/expected.err"
+printf "$question" >"$scratch/expected.out"
 
 # check NAME STATUS LISTING OLD_FILE: compares the last run with what a
 # failed write must leave.

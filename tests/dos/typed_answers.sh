@@ -13,7 +13,6 @@ source=$(cd "$3" && pwd)
 printf 'THISCOD 212\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
 host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
-question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 
 # keys typed (Enter follows; ^C a Ctrl-C) | status | standard output after
 # the question | CALLSCRN.CFG after. A Ctrl-C ends the run as on MS-DOS,
@@ -24,12 +23,12 @@ question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
 # it finds this one as that read begins: MS-DOS then writes its own ^C and
 # a line end to standard output, as it does for a Ctrl-C outside a console
 # read; the FreeDOS kernel and DOSBox's DOS write none.
-cases='
-y|0|Translated file (CALLSCRN.CFG) has been generated.\r\n|new
-n|0|Aborting translation.\r\n|old
-|0|Aborting translation.\r\n|old
+cases="
+y|0|$done_line|new
+n|0|$aborted|old
+|0|$aborted|old
 ^C|130||old
-'
+"
 number=0
 while IFS='|' read -r keys expected_status out after; do
   [ -n "$expected_status" ] || continue

@@ -25,12 +25,6 @@ session=$here/msdos-session
 printf 'THISCOD 212\r\nBADNUM 555-1234\r\n' >"$scratch/PREFIXES.TXT"
 printf 'OLD CONFIGURATION\r\n' >"$scratch/old.CFG"
 host_config "$scratch/PREFIXES.TXT" "$host" "$source" >"$scratch/new.CFG"
-banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
-warning='Illegal dash character found and removed in line 2!\r\n'
-question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
-done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
-aborted='Aborting translation.\r\n'
-write_failed='Write failed on file: CALLSCRN.CFG'
 
 # new_case NAME: a case directory with the input and the old file.
 new_case() {
@@ -117,7 +111,6 @@ expect protected-at-create 1 "$question" "$banner$warning$write_failed" old ""
 # Once the disk is write-protected, the temporary file, made before,
 # cannot be removed either: it is left, never in CALLSCRN.CFG's place.
 # The run says so, naming it.
-temporary_left="$write_failed; the unfinished CALLSCRN.T00 could not be removed.\r\n"
 expect protected-at-write 1 "$question" "$banner$warning$temporary_left" old \
   "CALLSCRN.T00 "
 expect protected-at-rename 1 "$question" "$banner$warning$temporary_left" old \

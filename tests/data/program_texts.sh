@@ -1,0 +1,15 @@
+# The program's own texts that the tests compare, each once, as printf
+# formats with \r and \n: sourced by the test scripts and read by the C++
+# tests (tests/blackbox_common.cpp), which take each line of the form
+# name='text' as it stands here.
+banner='\r\nPFXSHIFT.EXE - Version 1.00\r\nFree for any BBS to use; provided as is, without warranty.\r\n\r\n'
+usage='Usage: PFXSHIFT\r\n\r\nPFXSHIFT reads a CBV prefix file and turns it into an Ulverant prefix\r\nfile of the name: CALLSCRN.CFG.\r\n\r\nExample: PFXSHIFT\r\n'
+question='The file CALLSCRN.CFG already exists.  Overwrite? (y/N): '
+aborted='Aborting translation.\r\n'
+done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
+# The warning for a dash in the number of the input line %d.
+dash_warning='Illegal dash character found and removed in line %d!\r\n'
+# The start of every message of a failed write.
+write_failed='Write failed on file: CALLSCRN.CFG'
+temporary_left='Write failed on file: CALLSCRN.CFG; the unfinished CALLSCRN.T00 could not be removed.\r\n'
+not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.\r\n'
