@@ -35,11 +35,9 @@ bool WriteConsole(Handle stream, const char* text) {
 }
 
 int ReadAnswer(Handle stream) {
-  // Read with room for a whole line: a DOS console hands out a typed line
-  // only to a read that can take it with its CR LF, and a read of one byte
-  // at a time may wait there for good. The answer is one such line at
-  // most, so that a stream without line ends, as /dev/zero, cannot hold
-  // the run up; what follows it is not used.
+  // Read with room for a whole line: a DOS console hands a typed line only
+  // to a read that can take it with its CR LF. One line at most, so that a
+  // stream without line ends, as /dev/zero, cannot hold the run up.
   char line[kConsoleLine];
   std::size_t used = 0;
   int first = kNoAnswer;

@@ -6,20 +6,18 @@
 
 namespace pfx {
 
-// Writes the terminated `text` to `stream`, each line feed as CR LF, at
-// once and unbuffered so that messages on standard output and standard
-// error keep the order they were made in, even when both go to one place.
-// Returns false if a write failed.
+// Writes `text` to `stream` at once, each line feed as CR LF, so that the
+// two streams keep their order when both go to one place; false if a
+// write failed.
 bool WriteConsole(Handle stream, const char* text);
 
 const int kNoAnswer = -1;
 const int kAnswerUnreadable = -2;
 
-// Reads one line from `stream`, of at most the 128 bytes that a console
-// line holds, and returns its first character: kNoAnswer for an empty line
-// or the end of the input, kAnswerUnreadable when reading failed. The line
-// ends at a line feed, a Ctrl-Z, the end of the input or the end of its
-// room; carriage returns are dropped.
+// Reads one line of at most the 128 bytes of a console line from `stream`,
+// ending at a line feed, a Ctrl-Z or the end of the input, and returns its
+// first character but CR: kNoAnswer for none, kAnswerUnreadable when
+// reading failed.
 int ReadAnswer(Handle stream);
 
 }  // namespace pfx

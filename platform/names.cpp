@@ -61,32 +61,28 @@ const char* FoundName(const NameSearch& search) {
   return search.any && !search.exact ? search.found : search.name;
 }
 
-void ClearPending(PendingOutput& output) {
-  output.handle = kNoHandle;
-  output.temporary[0] = '\0';
-  output.left[0] = '\0';
-  output.set_aside[0] = '\0';
+Handle FirstFreeName(char* into, const char* name, char letter,
+                     Handle (*take)(const char* numbered)) {
+  for (int number = 0; number < kNumberedNames; ++number) {
+    if (!NumberedName(into, name, letter, number)) {
+      break;
+    }
+    const Handle taken = take(into);
+    if (taken != kNameTaken) {
+      return taken;
+    }
+  }
+  into[0] = '\0';
+  return kNoHandle;
 }
 
 Handle CreateTemporary(PendingOutput& output, const char* name,
-                       Handle (*create)(const char* temporary, bool& taken)) {
-  for (int number = 0; number < kNumberedNames; ++number) {
-    char temporary[kNameSize];
-    bool taken = false;
-    if (!NumberedName(temporary, name, 'T', number)) {
-      return kNoHandle;
-    }
-    const Handle handle = create(temporary, taken);
-    if (handle != kNoHandle) {
-      strcpy(output.temporary, temporary);
-      output.handle = handle;
-      return handle;
-    }
-    if (!taken) {
-      return kNoHandle;
-    }
+                       Handle (*create)(const char* temporary)) {
+  output.handle = FirstFreeName(output.temporary, name, 'T', create);
+  if (output.handle == kNoHandle) {
+    output.temporary[0] = '\0';
   }
-  return kNoHandle;
+  return output.handle;
 }
 
 CommitResult ResultOf(CommitOutcome outcome, const PendingOutput& output) {

@@ -8,12 +8,10 @@
 
 namespace pfx {
 
-// Room for a numbered name of the output, CALLSCRN.T07 or CALLSCRN.O07,
-// and for a case variant of one of the program's two names.
+// Room for a numbered name, CALLSCRN.T07, or a case variant of a name.
 const std::size_t kNameSize = 16;
 
-// The numbers of the numbered names: 00 to 99.
-const int kNumberedNames = 100;
+const int kNumberedNames = 100;  // 00 to 99
 
 // Puts in `into` `name` with its extension made `letter` and the digits
 // of `number`: CALLSCRN.CFG, 'T' and 7 give CALLSCRN.T07, a name any FAT
@@ -34,11 +32,10 @@ struct NameSearch {
 void StartNameSearch(NameSearch& search, const char* name);
 
 // Takes one listed name into the search; false once the exact name is
-// found, when the listing may stop.
+// found and the listing may stop.
 bool ConsiderName(NameSearch& search, const char* candidate);
 
-// The name that the search chose: `name` itself unless only a case
-// variant was listed.
+// The name chosen: `name` itself unless only a case variant was listed.
 const char* FoundName(const NameSearch& search);
 
 // The output while it is written, as every system keeps it.
@@ -49,16 +46,21 @@ struct PendingOutput {
   char set_aside[kNameSize];  // where the old file waits (DOS)
 };
 
-// Clears `output`: no file, no names.
-void ClearPending(PendingOutput& output);
+// What `take` of FirstFreeName returns for a name that something has.
+const Handle kNameTaken = -2;
+
+// Puts in `into` each numbered name of `name` with `letter`, 00 to 99, in
+// turn, until `take` of it returns anything but kNameTaken, and returns
+// that; kNoHandle, with `into` empty, when every name is taken.
+Handle FirstFreeName(char* into, const char* name, char letter,
+                     Handle (*take)(const char* numbered));
 
 // Makes the new output with `create` under the first free name of
 // CALLSCRN.T00 to CALLSCRN.T99 for `name`, and records it in `output`.
 // `create` makes a file of that name, never through one that exists, and
-// returns its handle, or kNoHandle with `taken` set when the name was
-// taken. kNoHandle when none can be made.
+// returns its handle, kNameTaken, or kNoHandle when it cannot.
 Handle CreateTemporary(PendingOutput& output, const char* name,
-                       Handle (*create)(const char* temporary, bool& taken));
+                       Handle (*create)(const char* temporary));
 
 // The result of a commit or discard, with the names `output` holds.
 CommitResult ResultOf(CommitOutcome outcome, const PendingOutput& output);

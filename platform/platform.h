@@ -70,9 +70,8 @@ enum CommitOutcome {
 
 struct CommitResult {
   CommitOutcome outcome;
-  // A name that the run made or moved and could not remove, or nullptr:
-  // after a failure, the unfinished new file; after success, the old file
-  // or a second name of the new one.
+  // A name the run could not remove, or nullptr: after a failure, the
+  // unfinished new file; after success, the old file or the new one's.
   const char* left;
   // With kCommitOldSetAside, the name that holds the old file.
   const char* set_aside;
@@ -85,8 +84,7 @@ struct CommitResult {
 // the first step on the old file, interruptions are held off for good.
 CommitResult CommitOutput(Handle handle);
 
-// Closes the unfinished output and removes its temporary file; the
-// outcome is kCommitFailed.
+// Closes and removes the unfinished output; the outcome is kCommitFailed.
 CommitResult DiscardOutput(Handle handle);
 
 // The year such as 1993, month and day from 1, weekday 0 for Sunday.
@@ -97,8 +95,7 @@ struct DateTime {
 // The local date and time now.
 DateTime LocalTimeNow();
 
-// Ends the process with `status` after removing any unfinished output;
-// never returns.
+// Ends the process with `status`, removing any unfinished output.
 void ExitProcess(int status);
 
 }  // namespace pfx

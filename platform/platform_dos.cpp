@@ -23,16 +23,13 @@ namespace pfx {
 
 namespace {
 
-const unsigned kFileExists = 80;  // DOS's error for a name already taken
-
-// File attributes as DOS keeps them.
-const unsigned kReadOnly = 0x01;
-const unsigned kVolumeLabel = 0x08;
-const unsigned kDirectory = 0x10;
+const unsigned kFileExists = 80;     // DOS's error for a name already taken
+const unsigned char kRename = 0x56;  // INT 21h's functions on names
+const unsigned char kDelete = 0x41;
 
 const int kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
-PendingOutput g_output;
+PendingOutput g_output = {kNoHandle, "", "", ""};
 const char* g_target = nullptr;
 bool g_replace = false;    // the Sysop agreed to replace a file at `g_target`
 int g_break_checking = 0;  // DOS's setting when the run began
@@ -70,10 +67,6 @@ bool NameCall(unsigned char function, const char* name, const char* second) {
   return regs.x.cflag == 0;
 }
 
-bool RenameFile(const char* from, const char* to) {
-  return NameCall(0x56, from, to);
-}
-
 // The attributes of `name`, or -1 when nothing has that name.
 long Attributes(const char* name) {
   unsigned attributes = 0;
@@ -86,7 +79,7 @@ long Attributes(const char* name) {
 // False when the file is still there afterwards: MS-DOS 4.00 reports no
 // error for a delete that a write-protected disk refused.
 bool DeleteFile(const char* name) {
-  NameCall(0x41, name, name);
+  NameCall(kDelete, name, name);
   return Attributes(name) < 0;
 }
 
@@ -94,29 +87,19 @@ bool DeleteFile(const char* name) {
 // a directory, a volume label.
 bool Unreplaceable(long attributes) {
   return attributes >= 0 && (static_cast<unsigned>(attributes) &
-                             (kReadOnly | kDirectory | kVolumeLabel)) != 0;
+                             (_A_RDONLY | _A_SUBDIR | _A_VOLID)) != 0;
 }
 
-// Makes the new file `name`, if nothing has that name; see CreateTemporary.
-Handle CreateNewFile(const char* name, bool& taken) {
+// CreateTemporary's `create`.
+Handle CreateNewFile(const char* name) {
   int handle = kNoHandle;
   const unsigned error = _dos_creatnew(name, _A_NORMAL, &handle);
-  taken = error == kFileExists;
-  return error == 0 ? handle : kNoHandle;
+  return error == 0 ? handle : error == kFileExists ? kNameTaken : kNoHandle;
 }
 
-// Puts in `into` the first name of the output's `name`, `letter` and two
-// digits under which nothing exists; false if all are taken.
-bool FindFreeName(char* into, const char* name, char letter) {
-  for (int number = 0; number < kNumberedNames; ++number) {
-    if (!NumberedName(into, name, letter, number)) {
-      return false;
-    }
-    if (Attributes(into) < 0) {
-      return true;
-    }
-  }
-  return false;
+// FirstFreeName's `take` for a name that nothing has.
+Handle NothingHasIt(const char* name) {
+  return Attributes(name) < 0 ? 0 : kNameTaken;
 }
 
 // Closes and removes the unfinished output, if any, keeping in `left` a
@@ -179,7 +162,6 @@ void PrepareRun() {
   // The heap grows a kilobyte at a time, not 8 KB, so that a run needs
   // its image and the little heap it uses (kDosMemoryNeed).
   _amblksiz = 1024;
-  ClearPending(g_output);
   g_input_device = InputDevice();
   // DOS's handles carry bytes unchanged; its disk-error question and its
   // end of the run on Ctrl-C are taken over.
@@ -266,18 +248,18 @@ CommitResult CommitOutput(Handle handle) {
   char old[kNameSize] = {'\0'};
   // A Ctrl-C still ends the run while a free name is looked for.
   if (ok && attributes >= 0) {
-    ok = FindFreeName(old, g_target, 'O');
+    ok = FirstFreeName(old, g_target, 'O', NothingHasIt) != kNoHandle;
   }
   // Held for good from the first rename; a failed rename is the disk's
   // failure, not a taken name, and ends the replacement.
   HoldInterrupts();
-  if (ok && old[0] != '\0' && !RenameFile(g_target, old)) {
+  if (ok && old[0] != '\0' && !NameCall(kRename, g_target, old)) {
     old[0] = '\0';
     ok = false;
   }
-  if (ok && !RenameFile(g_output.temporary, g_target)) {
+  if (ok && !NameCall(kRename, g_output.temporary, g_target)) {
     ok = false;
-    if (old[0] != '\0' && !RenameFile(old, g_target)) {
+    if (old[0] != '\0' && !NameCall(kRename, old, g_target)) {
       // Neither has the name: both stay, complete, and are named.
       strcpy(g_output.set_aside, old);
       strcpy(g_output.left, g_output.temporary);
@@ -296,9 +278,7 @@ CommitResult CommitOutput(Handle handle) {
   return ResultOf(kCommitDone, g_output);
 }
 
-CommitResult DiscardOutput(Handle handle) {
-  _dos_close(handle);
-  g_output.handle = kNoHandle;
+CommitResult DiscardOutput(Handle /*handle*/) {
   RemovePending();
   return ResultOf(kCommitFailed, g_output);
 }

@@ -1,8 +1,6 @@
 // The platform layer on Linux; only the hosted builds compile it, in C++20.
-// Every step on the output goes through one handle on the directory that
-// holds it, so that names changed on its path meanwhile change nothing;
-// the file asked about is held open from the question on, and only it is
-// ever replaced.
+// Every step on the output goes through one handle on its directory, and
+// only the file asked about, held open from the question on, is replaced.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,7 +35,7 @@ const std::size_t kAttributeRoom = 65536;
 
 // The output and the file it replaces, where a signal handler reads them.
 struct Output {
-  PendingOutput pending;
+  PendingOutput pending = {kNoHandle, "", "", ""};
   int directory = -1;         // holds the file replaced
   char leaf[NAME_MAX + 1]{};  // the file's name in `directory`
   bool looked = false;        // LookAtOutput has run
@@ -136,9 +134,10 @@ int OpenDirectory(int at, const char* path) {
   return openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Lists the current directory into `search`; false when it could not be
-// listed to its end.
-bool FindName(NameSearch& search) {
+// Starts `search` for `name` and lists the current directory into it;
+// false when it could not be listed to its end.
+bool FindName(NameSearch& search, const char* name) {
+  StartNameSearch(search, name);
   const int fd = openat(g_here, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
   if (directory == nullptr) {
@@ -213,15 +212,17 @@ bool HoldOldFile(const struct stat& status) {
          IsTheOldFile(status);
 }
 
-// Finds what stands at the output's `name`, following links to nothing or
-// to a regular file, and holds its directory, its name there and the file.
+// Finds what stands at the output's `name`, once, following links to
+// nothing or a regular file, and holds its directory, name there and file.
 // Anything else, a link the kernel would not follow, a loop of links or a
 // failed look leaves the output unusable: what it hides is never replaced.
 void LookAtOutput(const char* name) {
+  if (g_output.looked) {
+    return;
+  }
   g_output.looked = true;
   NameSearch search;
-  StartNameSearch(search, name);
-  const bool listed = FindName(search);
+  const bool listed = FindName(search, name);
   std::strcpy(g_output.leaf, FoundName(search));
   g_output.directory = OpenDirectory(g_here, ".");
   for (int depth = 0; depth < 40 && g_output.directory >= 0; ++depth) {
@@ -265,15 +266,6 @@ long ListAttributes(int fd, char* names) {
   return errno == ENOTSUP ? 0 : -1;
 }
 
-bool Listed(const char* names, long length, const char* name) {
-  for (long at = 0; at < length; at += std::strlen(names + at) + 1) {
-    if (std::strcmp(names + at, name) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Makes the new file's extended attributes, its ACL among them, exactly
 // the old file's: none that the directory's default ACL gave it stays.
 bool CopyAttributes(int fd) {
@@ -284,7 +276,8 @@ bool CopyAttributes(int fd) {
   }
   for (const char* name = g_new_names; name < g_new_names + new_length;
        name += std::strlen(name) + 1) {
-    if (!Listed(g_old_names, old_length, name) && fremovexattr(fd, name) != 0) {
+    if (fgetxattr(g_output.old, name, nullptr, 0) < 0 &&
+        (errno != ENODATA || fremovexattr(fd, name) != 0)) {
       return false;
     }
   }
@@ -418,7 +411,6 @@ void PrepareRun() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  ClearPending(g_output.pending);
   g_here = OpenDirectory(AT_FDCWD, ".");
   // The end of the run, by any path, removes the unfinished output.
   std::atexit(RemovePending);
@@ -457,8 +449,7 @@ Block InputBlock() {
 Handle OpenInput(const char* name) {
   // A directory that cannot be listed leaves the exact name to try.
   NameSearch search;
-  StartNameSearch(search, name);
-  FindName(search);
+  FindName(search, name);
   const int fd = openat(g_here, FoundName(search), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return kNoHandle;
@@ -477,16 +468,12 @@ bool CloseInput(Handle handle) {
 }
 
 bool OutputExists(const char* name) {
-  if (!g_output.looked) {
-    LookAtOutput(name);
-  }
+  LookAtOutput(name);
   return g_output.exists;
 }
 
 Handle CreateOutput(const char* name, bool replace) {
-  if (!g_output.looked) {
-    LookAtOutput(name);
-  }
+  LookAtOutput(name);
   // Decided by the effective user, as an open for writing would be.
   if (!g_output.usable || (g_output.old >= 0 && !replace) ||
       (g_output.old >= 0 &&
@@ -496,12 +483,11 @@ Handle CreateOutput(const char* name, bool replace) {
   // Held, so that the file is never made without being recorded for the
   // cleanup. O_EXCL also refuses a symbolic link of that name.
   HoldInterrupts();
-  const Handle handle = CreateTemporary(
-      g_output.pending, name, [](const char* temporary, bool& taken) {
+  const Handle handle =
+      CreateTemporary(g_output.pending, name, [](const char* temporary) {
         const int fd = openat(g_output.directory, temporary,
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        taken = fd < 0 && errno == EEXIST;
-        return fd < 0 ? kNoHandle : fd;
+        return fd >= 0 ? fd : errno == EEXIST ? kNameTaken : kNoHandle;
       });
   ReleaseInterrupts();
   return handle;

@@ -19,7 +19,7 @@ namespace {
 
 const UINT kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
-PendingOutput g_output;
+PendingOutput g_output = {kNoHandle, "", "", ""};
 // What the look at the output's name found there.
 struct Look {
   bool made = false;
@@ -30,20 +30,16 @@ struct Look {
 };
 Look g_look;
 CRITICAL_SECTION g_hold;
-int g_hold_depth = 0;
 
 // Holds interruptions off until the matching release, keeping the console
-// event's thread waiting; one never released holds for good.
+// event's thread waiting; one never released holds for good. A critical
+// section nests within its own thread.
 void HoldInterrupts() {
-  if (g_hold_depth++ == 0) {
-    EnterCriticalSection(&g_hold);
-  }
+  EnterCriticalSection(&g_hold);
 }
 
 void ReleaseInterrupts() {
-  if (--g_hold_depth == 0) {
-    LeaveCriticalSection(&g_hold);
-  }
+  LeaveCriticalSection(&g_hold);
 }
 
 bool NothingThere(DWORD error) {
@@ -73,9 +69,10 @@ BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
   return TRUE;
 }
 
-// Lists the current folder into `search`; false when it could not be
-// listed to its end.
-bool FindName(NameSearch& search) {
+// Starts `search` for `name` and lists the current folder into it; false
+// when it could not be listed to its end.
+bool FindName(NameSearch& search, const char* name) {
+  StartNameSearch(search, name);
   WIN32_FIND_DATAA found;
   const HANDLE listing = FindFirstFileA("*", &found);
   if (listing == INVALID_HANDLE_VALUE) {
@@ -92,12 +89,15 @@ bool FindName(NameSearch& search) {
   return listed;
 }
 
+// Looks once at what stands at the output's `name`.
 void LookAtOutput(const char* name) {
+  if (g_look.made) {
+    return;
+  }
   g_look.made = true;
   NameSearch search;
-  StartNameSearch(search, name);
   // Unlisted, a case variant of the name may be there unseen.
-  const bool listed = FindName(search);
+  const bool listed = FindName(search, name);
   std::strcpy(g_look.name, FoundName(search));
   const DWORD attributes = GetFileAttributesA(g_look.name);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -122,7 +122,6 @@ void PrepareRun() {
   _setmode(kStandardInput, _O_BINARY);
   _setmode(kStandardOutput, _O_BINARY);
   _setmode(kStandardError, _O_BINARY);
-  ClearPending(g_output);
   InitializeCriticalSection(&g_hold);
   // The end of the run, by any path, removes the unfinished output.
   std::atexit(RemovePending);
@@ -156,8 +155,7 @@ Block InputBlock() {
 
 Handle OpenInput(const char* name) {
   NameSearch search;
-  StartNameSearch(search, name);
-  FindName(search);
+  FindName(search, name);
   const int fd = _open(FoundName(search), _O_RDONLY | _O_BINARY);
   return fd < 0 ? kNoHandle : fd;
 }
@@ -167,16 +165,12 @@ bool CloseInput(Handle handle) {
 }
 
 bool OutputExists(const char* name) {
-  if (!g_look.made) {
-    LookAtOutput(name);
-  }
+  LookAtOutput(name);
   return g_look.exists;
 }
 
 Handle CreateOutput(const char* name, bool replace) {
-  if (!g_look.made) {
-    LookAtOutput(name);
-  }
+  LookAtOutput(name);
   if (!g_look.usable || (g_look.file && !replace)) {
     return kNoHandle;
   }
@@ -184,17 +178,19 @@ Handle CreateOutput(const char* name, bool replace) {
   // console event's thread may delete it while it is open.
   HoldInterrupts();
   const Handle handle =
-      CreateTemporary(g_output, name, [](const char* temporary, bool& taken) {
+      CreateTemporary(g_output, name, [](const char* temporary) {
         const HANDLE file = CreateFileA(
             temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const DWORD error = GetLastError();
-        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        if (file == INVALID_HANDLE_VALUE) {
+          const DWORD error = GetLastError();
+          const bool taken =
+              error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+          return taken ? kNameTaken : kNoHandle;
+        }
         const int fd =
-            file == INVALID_HANDLE_VALUE
-                ? -1
-                : _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-        if (fd < 0 && file != INVALID_HANDLE_VALUE) {
+            _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+        if (fd < 0) {
           CloseHandle(file);
           DeleteFileA(temporary);
         }
