@@ -7,25 +7,13 @@
 // the old one deleted.
 //   FLOOR BYTES
 #include <dos.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 namespace {
 
 char g_block[2048];
-
-bool NameCall(unsigned char function, const char* name, const char* second) {
-  union REGS regs;
-  struct SREGS segments;
-  segread(&segments);
-  segments.es = segments.ds;
-  regs.h.ah = function;
-  regs.h.al = 0;
-  regs.x.dx = reinterpret_cast<unsigned>(name);
-  regs.x.di = reinterpret_cast<unsigned>(second);
-  intdosx(&regs, &regs, &segments);
-  return regs.x.cflag == 0;
-}
 
 }  // namespace
 
@@ -61,14 +49,14 @@ int main(int argc, char** argv) {
   _dos_close(output);
   unsigned attributes = 0;
   const bool old = _dos_getfileattr("CALLSCRN.CFG", &attributes) == 0;
-  if (old && !NameCall(0x56, "CALLSCRN.CFG", "CALLSCRN.O00")) {
+  if (old && rename("CALLSCRN.CFG", "CALLSCRN.O00") != 0) {
     return 1;
   }
-  if (!NameCall(0x56, "CALLSCRN.T00", "CALLSCRN.CFG")) {
+  if (rename("CALLSCRN.T00", "CALLSCRN.CFG") != 0) {
     return 1;
   }
   if (old) {
-    NameCall(0x41, "CALLSCRN.O00", nullptr);
+    remove("CALLSCRN.O00");
   }
   return 0;
 }

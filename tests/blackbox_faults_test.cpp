@@ -146,9 +146,13 @@ TEST(Faults, DirectoryInPlaceOfTheInput) {
       SameBytes(kOldConfig, ReadFile(dir.path / "CALLSCRN.CFG").value_or("")));
 }
 
+// A Ctrl-C, a hang-up, a termination, and any other signal that another
+// process may send, the faults' too, end the run as SIGTERM does: the
+// temporary file removed and the old file kept.
 TEST(Faults, InterruptWhileWriting) {
   SKIP_UNDER_EMULATOR("the interrupt is delivered through a Linux preload");
-  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGABRT, SIGSEGV,
+                                  SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
     SCOPED_TRACE(signal_number);
     OldConfigDir setup;
     const auto run = RunProgram(setup.dir.path,
@@ -159,25 +163,6 @@ TEST(Faults, InterruptWhileWriting) {
               (std::vector<std::string>{"CALLSCRN.CFG", "CALLSCRN.T00",
                                         "PREFIXES.TXT"}));
     EXPECT_TRUE(SameBytes(kQuestion, run.out)) << "no success line";
-    EXPECT_TRUE(SameBytes(
-        kOldConfig,
-        ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)")));
-    EXPECT_EQ(ListDir(setup.dir.path), kBothFiles);
-  }
-}
-
-// Another process may send any signal, the faults' too: each ends the run
-// as SIGTERM does, the temporary file removed and the old file kept.
-TEST(Faults, FaultSignalsSentFromOutsideEndTheRunAsTermDoes) {
-  SKIP_UNDER_EMULATOR("the signal is delivered through a Linux preload");
-  for (const int signal_number :
-       {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
-    SCOPED_TRACE(signal_number);
-    OldConfigDir setup;
-    const auto run = RunProgram(setup.dir.path,
-                                {.input = "y\n", .interrupt = signal_number});
-    EXPECT_EQ(run.status, 128 + signal_number);
-    EXPECT_TRUE(SameBytes(kQuestion, run.out));
     EXPECT_TRUE(SameBytes(
         kOldConfig,
         ReadFile(setup.dir.path / "CALLSCRN.CFG").value_or("(none)")));

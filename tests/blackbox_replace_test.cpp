@@ -32,6 +32,19 @@ namespace {
 
 using namespace pfx_test;
 
+// Checks that `config` is the typical run's new file, with the owner,
+// group and permission bits given.
+void ExpectTypicalWith(const fs::path& config, uid_t owner, gid_t group,
+                       mode_t mode) {
+  struct stat after;
+  ASSERT_EQ(stat(config.c_str(), &after), 0);
+  EXPECT_EQ(after.st_uid, owner);
+  EXPECT_EQ(after.st_gid, group);
+  EXPECT_EQ(after.st_mode & 07777, mode);
+  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
+                        MaskTimeStamp(ReadFile(config).value_or(""))));
+}
+
 TEST(Replace, LeavesNothingButTheNewFile) {
   OldConfigDir setup;
   const auto run = RunProgram(setup.dir.path, {.input = "y\n"});
@@ -175,13 +188,7 @@ TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
   ASSERT_EQ(chown(config.c_str(), kBbsUser, kBbsGroup), 0);
   ASSERT_EQ(chmod(config.c_str(), 0600), 0);
   EXPECT_EQ(RunProgram(setup.dir.path, {.input = "y\n"}).status, 0);
-  struct stat after;
-  ASSERT_EQ(stat(config.c_str(), &after), 0);
-  EXPECT_EQ(after.st_uid, kBbsUser);
-  EXPECT_EQ(after.st_gid, kBbsGroup);
-  EXPECT_EQ(after.st_mode & 07777, 0600u);
-  EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                        MaskTimeStamp(ReadFile(config).value_or(""))));
+  ExpectTypicalWith(config, kBbsUser, kBbsGroup, 0600);
 }
 
 TEST(Replace, FollowsASymbolicLink) {
@@ -502,13 +509,7 @@ TEST(Replace, NoOtherUserOpensTheNewFileWhileItIsMade) {
     EXPECT_EQ(prober.Opened(), "") << "what nobody could open it for";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.hook_calls, 1);
-    struct stat after;
-    ASSERT_EQ(stat(config.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, 0u);
-    EXPECT_EQ(after.st_gid, 0u);
-    EXPECT_EQ(after.st_mode & 07777, 0660u);
-    EXPECT_TRUE(SameBytes(Fixture("typical.CFG"),
-                          MaskTimeStamp(ReadFile(config).value_or(""))));
+    ExpectTypicalWith(config, 0, 0, 0660);
   }
 }
 
