@@ -49,16 +49,15 @@ struct PendingOutput {
 // What `take` of FirstFreeName returns for a name that something has.
 const Handle kNameTaken = -2;
 
-// Puts in `into` each numbered name of `name` with `letter`, 00 to 99, in
-// turn, until `take` of it returns anything but kNameTaken, and returns
-// that; kNoHandle, with `into` empty, when every name is taken.
+// Puts each numbered name of `name` with `letter` in `into` until `take`
+// of it returns anything but kNameTaken, and returns that, or kNoHandle.
 Handle FirstFreeName(char* into, const char* name, char letter,
                      Handle (*take)(const char* numbered));
 
-// Makes the new output with `create` under the first free name of
-// CALLSCRN.T00 to CALLSCRN.T99 for `name`, and records it in `output`.
-// `create` makes a file of that name, never through one that exists, and
-// returns its handle, kNameTaken, or kNoHandle when it cannot.
+// Makes and records the new output with `create` under the first free
+// name of CALLSCRN.T00 to CALLSCRN.T99: `create` makes a file of that
+// name, never through one that exists, and returns its handle, kNameTaken
+// or kNoHandle.
 Handle CreateTemporary(PendingOutput& output, const char* name,
                        Handle (*create)(const char* temporary));
 

@@ -16,12 +16,11 @@ const Handle kStandardOutput = 1;
 const Handle kStandardError = 2;
 const Handle kNoHandle = -1;
 
-// Readies the run. The standard streams carry the program's bytes as they
-// are; one left closed is held by a placeholder, so that no file opened
-// later takes its place; writing to a reader that has gone fails the write
-// rather than ending the run. From now until CommitOutput begins to put
-// the new file in place, an interruption removes any unfinished output
-// and ends the run with 128 + N for signal N, 130 for Ctrl-C.
+// Readies the run. The standard streams carry bytes as they are; one left
+// closed is held by a placeholder; writing to a reader that has gone fails
+// the write. From now until CommitOutput begins to put the new file in
+// place, an interruption removes any unfinished output and ends the run
+// with 128 + N for signal N, 130 for Ctrl-C.
 void PrepareRun();
 
 // Writes all `count` bytes; false if any could not be written.
@@ -47,9 +46,8 @@ Handle OpenInput(const char* name);
 // Closes the input; false if closing reported an error.
 bool CloseInput(Handle handle);
 
-// True if anything at all may stand at the output's `name`; only a sure
-// "no such file" is absent, and a failed look is a file to be asked
-// about. What is found is the file asked about: CreateOutput and
+// True if anything at all may stand at the output's `name`, a failed look
+// included. What is found is the file asked about: CreateOutput and
 // CommitOutput replace it or nothing. Only a regular file is opened.
 bool OutputExists(const char* name);
 

@@ -7,9 +7,8 @@
 //   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
 //   4. CALLSCRN.Onn is deleted.
 // A failure in step 3 renames the old file back; when that fails too, the
-// old file waits as CALLSCRN.Onn and the run says so. A Ctrl-C ends the
-// run at once until step 2 begins, the search for a free CALLSCRN.Onn
-// included; from then on the steps are finished whatever comes.
+// run names both files. A Ctrl-C ends the run at once until step 2 begins;
+// from then on the steps are finished whatever comes.
 #include <dos.h>
 #include <stdlib.h>
 #include <string.h>
@@ -127,10 +126,9 @@ void EndProcess(int status) {
   intdos(&regs, &regs);
 }
 
-// INT 23h, Ctrl-C or Ctrl-Break: DOS calls it on the program's stack from
-// the call that met the key, before that call did anything, and allows DOS
-// calls in it. The run ends at once, needing no Enter at a console read,
-// unless held off: then DOS goes on with the call.
+// INT 23h, Ctrl-C or Ctrl-Break, called on the program's stack from the
+// DOS call that met the key before it did anything, and free to call DOS:
+// the run ends at once, needing no Enter at a console read, unless held.
 void __interrupt __far OnBreak() {
   if (g_hold_depth == 0) {
     EndProcess(kInterruptedStatus);
@@ -139,8 +137,7 @@ void __interrupt __far OnBreak() {
 
 // INT 24h: fails the call that met the error, so that the program sees
 // it and no "Abort, Retry, Fail?" is asked.
-int __far OnCriticalError(unsigned /*device_error*/, unsigned /*error_code*/,
-                          unsigned __far* /*device_header*/) {
+int __far OnCriticalError(unsigned, unsigned, unsigned __far*) {
   return _HARDERR_FAIL;
 }
 

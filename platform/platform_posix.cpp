@@ -212,10 +212,9 @@ bool HoldOldFile(const struct stat& status) {
          IsTheOldFile(status);
 }
 
-// Finds what stands at the output's `name`, once, following links to
-// nothing or a regular file, and holds its directory, name there and file.
-// Anything else, a link the kernel would not follow, a loop of links or a
-// failed look leaves the output unusable: what it hides is never replaced.
+// Finds once what stands at `name`, following links to nothing or a file,
+// and holds its directory, name there and file. Anything else, or a failed
+// look, leaves the output unusable: what it hides is never replaced.
 void LookAtOutput(const char* name) {
   if (g_output.looked) {
     return;
@@ -299,11 +298,9 @@ bool CopyAttributes(int fd) {
   return true;
 }
 
-// Gives the new file the old one's owner and group, then its extended
-// attributes, and only then its mode, so that it never allows more than
-// either file. Only root may give a file away, anyone a group of theirs;
-// where neither is allowed, it stays the user's. Where nothing stood, it
-// gets the mode of any new file.
+// Gives the new file the old one's owner and group (as far as the user
+// may), then its extended attributes, and only then its mode, so that it
+// never allows more than either; else the mode of any new file.
 bool GiveTheOldFilesLook(int fd) {
   if (g_output.old < 0) {
     const mode_t mask = umask(0);
@@ -330,9 +327,8 @@ bool GiveTheOldFilesLook(int fd) {
          SameAsTheOldFile(fd, owner_kept);
 }
 
-// Puts the new file where nothing stands, never over a file that appeared
-// there: by a rename that refuses to replace, else a hard link, else, as
-// on FAT, a last look just before the rename.
+// Puts the new file where nothing stands, never over one that appeared:
+// by a rename that will not replace, a hard link, or on FAT a last look.
 bool RenameNew() {
   const int directory = g_output.directory;
   const char* temporary = g_output.pending.temporary;
@@ -358,10 +354,9 @@ bool RenameNew() {
          renameat(directory, temporary, directory, g_output.leaf) == 0;
 }
 
-// Puts the new file in the place of the file asked about alone: the two
-// are exchanged, and what came out must be that file, or they go back.
-// Where names cannot be exchanged, a last look must find that file just
-// before the rename; where it is gone, nothing stood. False on failure.
+// Puts the new file in the place of the file asked about alone: what an
+// exchange took out must be that file, or they go back; without exchanges
+// a last look must find it. False on failure.
 bool PutInPlace() {
   const int directory = g_output.directory;
   const char* temporary = g_output.pending.temporary;

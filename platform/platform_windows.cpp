@@ -1,7 +1,6 @@
-// The platform layer on Windows, over KERNEL32 and the C runtime MSVCRT,
-// calling nothing that Windows XP lacks. Only the hosted builds compile
-// it, in C++20. The new output is written beside the old file and put in
-// its place by one MoveFileEx.
+// The platform layer on Windows XP and later, over KERNEL32 and MSVCRT;
+// only the hosted builds compile it, in C++20. The new output goes in the
+// old file's place by one MoveFileEx.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>

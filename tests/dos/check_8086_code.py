@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Fails if PFXSHIFT.EXE holds an instruction that the 8086 lacks.
+"""Fails if any EXE given holds an instruction that the 8086 lacks.
 
-   check_8086_code.py PFXSHIFT.EXE PFXSHIFT.MAP
+   check_8086_code.py PFXSHIFT.EXE PFXSHIFT.MAP [LAUNCH.EXE LAUNCH.MAP ...]
 
 Reads the code segments and every routine, the static ones included, from
 wlink's map, and disassembles the code with objdump from each routine and
@@ -32,10 +32,16 @@ def main():
     if shutil.which("objdump") is None:
         print("SKIPPED: objdump is not installed (package binutils)")
         return 77
-    exe = open(sys.argv[1], "rb").read()
+    pairs = list(zip(sys.argv[1::2], sys.argv[2::2]))
+    return max([check(exe, mapped) for exe, mapped in pairs])
+
+
+def check(exe_path, map_path):
+    print(exe_path)
+    exe = open(exe_path, "rb").read()
     image = exe[struct.unpack("<H", exe[8:10])[0] * 16:]
     entry_ip, entry_cs = struct.unpack("<HH", exe[20:24])
-    mapped = open(sys.argv[2], encoding="latin-1").read()
+    mapped = open(map_path, encoding="latin-1").read()
     segments = [
         (int(seg, 16) * 16 + int(off, 16), int(size, 16))
         for seg, off, size in re.findall(
