@@ -13,8 +13,7 @@ const std::size_t kConsoleLine = 128;
 }  // namespace
 
 bool WriteConsole(Handle stream, const char* text) {
-  // Line ends are widened through a small buffer, written whenever it
-  // fills, so that a long message costs a few writes, not one a byte.
+  // Widened through a buffer, so that a message costs a few writes.
   char buffer[256];
   std::size_t used = 0;
   bool ok = true;

@@ -1,5 +1,4 @@
-// Console streams as DOS text: the program writes its own CR LF line ends
-// and reads answers with carriage returns dropped and Ctrl-Z ending the data.
+// The console as DOS text: CR LF written, CR dropped and Ctrl-Z the end.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,5 +1,4 @@
-// What every system's file work shares, free of any system: the numbered
-// names, the choice among a name's case variants, the pending output.
+// What every system shares: numbered names, name searches, pending output.
 #pragma once
 
 #include <cstddef>

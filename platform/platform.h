@@ -1,8 +1,7 @@
 // Everything the program needs from the system: the standard streams, the
-// two files in the current directory, the local time, starting and ending
-// the run. Each system implements all of it in a file of its own,
-// platform_posix.cpp, platform_windows.cpp and platform_dos.cpp, sharing
-// only names.h. Nothing else in the program knows which system it is on.
+// two files, the local time, starting and ending the run. Each system has
+// it all in a file of its own, platform_posix.cpp, platform_windows.cpp or
+// platform_dos.cpp, sharing names.h; nothing else knows the system.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +10,7 @@ namespace pfx {
 
 // An open stream or file of the system: a file descriptor, or a DOS handle.
 typedef int Handle;
-const Handle kStandardInput = 0;
-const Handle kStandardOutput = 1;
-const Handle kStandardError = 2;
+const Handle kStandardInput = 0, kStandardOutput = 1, kStandardError = 2;
 const Handle kNoHandle = -1;
 
 // Readies the run. The standard streams carry bytes as they are; one left

@@ -1,7 +1,6 @@
-// The platform layer on MS-DOS 3.3 and later, and on FreeDOS, over Open
-// Watcom's C library for DOS. DOS cannot rename a file over another, so the
-// output is put in place in steps that always leave the old or the new
-// complete configuration on the disk:
+// The platform layer on MS-DOS 3.3 and later and FreeDOS, over Open
+// Watcom's C library. DOS cannot rename a file over another, so the output
+// goes in place in steps that always leave the old or the new file whole:
 //   1. the new file is written as CALLSCRN.Tnn, committed and closed;
 //   2. the old CALLSCRN.CFG, if any, is renamed to CALLSCRN.Onn;
 //   3. CALLSCRN.Tnn is renamed to CALLSCRN.CFG;
@@ -22,9 +21,8 @@ namespace pfx {
 
 namespace {
 
-const unsigned kFileExists = 80;     // DOS's error for a name already taken
-const unsigned char kRename = 0x56;  // INT 21h's functions on names
-const unsigned char kDelete = 0x41;
+const unsigned kFileExists = 80;  // DOS's error for a name already taken
+const unsigned char kRename = 0x56, kDelete = 0x41;  // INT 21h's calls
 
 const int kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
@@ -141,9 +139,8 @@ int __far OnCriticalError(unsigned, unsigned, unsigned __far*) {
   return _HARDERR_FAIL;
 }
 
-const unsigned kDevice = 0x80;        // IOCTL 4400h's bits for a device,
-const unsigned kConsoleInput = 0x01;  // the console's input
-const unsigned kNulDevice = 0x04;     // and NUL
+// IOCTL 4400h's bits for a device, the console's input and NUL.
+const unsigned kDevice = 0x80, kConsoleInput = 0x01, kNulDevice = 0x04;
 
 unsigned InputDevice() {
   union REGS regs;

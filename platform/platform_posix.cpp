@@ -21,9 +21,8 @@ namespace pfx {
 
 namespace {
 
-// Every signal whose default action ends the process, faults included, as
-// another process may send them; the real-time ones are added at run time.
-// Not SIGPIPE and SIGXFSZ: the write then fails and says so.
+// Every signal that ends a process, faults too, as others may send them,
+// and the real-time ones; not SIGPIPE and SIGXFSZ, where a write fails.
 const int kInterrupts[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
     SIGPOLL, SIGPROF, SIGXCPU, SIGSYS,  SIGVTALRM, SIGPWR,  SIGSTKFLT,
@@ -340,9 +339,7 @@ bool RenameNew() {
     return false;
   }
   if (linkat(directory, temporary, directory, g_output.leaf, 0) == 0) {
-    if (unlinkat(directory, temporary, 0) != 0) {
-      std::strcpy(g_output.pending.left, temporary);
-    }
+    RemovePending();
     return true;
   }
   if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS) {
@@ -371,9 +368,7 @@ bool PutInPlace() {
         return false;
       }
       // The temporary name now holds the old file.
-      if (unlinkat(directory, temporary, 0) != 0) {
-        std::strcpy(g_output.pending.left, temporary);
-      }
+      RemovePending();
       return true;
     }
     if (errno == EINVAL || errno == ENOSYS) {
@@ -446,16 +441,13 @@ Handle OpenInput(const char* name) {
   NameSearch search;
   FindName(search, name);
   const int fd = openat(g_here, FoundName(search), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return kNoHandle;
-  }
   // A directory opens here, as it does not on DOS and Windows.
   struct stat status;
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  if (fd >= 0 && (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))) {
     close(fd);
     return kNoHandle;
   }
-  return fd;
+  return fd < 0 ? kNoHandle : fd;
 }
 
 bool CloseInput(Handle handle) {
