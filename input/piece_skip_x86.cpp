@@ -1,12 +1,10 @@
-// The mask loop of piece_skip.h, for x86-64, which only the hosted builds
-// compile, in C++20 with GCC's attributes: 64 bytes at a time, as bit
-// masks (one bit a byte, the first byte lowest) of their line feeds,
-// carriage returns, cuts, capital letters and keywords' last letters,
-// found with AVX2 where the processor has it, else with SSE2, which every
-// such processor has, and counted with its own POPCNT where it has one. A
-// piece may hold a keyword where one of those last letters ends six
-// capitals and the word it ends is a keyword's tail. The last bytes of the
-// data, fewer than 64, are left to the byte loop.
+// The mask loop of piece_skip.h for x86-64, which only the hosted builds
+// compile, in C++20 with GCC's attributes: 64 bytes at a time as bit masks
+// (a bit a byte, the first lowest) of line feeds, returns, cuts, capitals
+// and keywords' last letters, by AVX2 where the processor has it, else by
+// SSE2, counted by its POPCNT where it has one. A piece may hold a keyword
+// where a last letter ends six capitals and a keyword's tail. The last
+// bytes, fewer than 64, are left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
@@ -133,6 +131,7 @@ template <bool kPopcnt>
   // Every row compared, without a branch on each: almost always none
   // matches.
   bool found = false;
+#pragma GCC unroll 8
   for (std::size_t i = 0; i < kKeywordCount; ++i) {
     found |= (word & kTails.masks[i]) == kTails.words[i];
   }
@@ -278,47 +277,65 @@ template <bool kPopcnt>
   return masks;
 }
 
-// The same 64 bytes in two halves of 32, for a processor with AVX2: made
-// inside the functions that may use it, which take in everything else
-// (flatten).
+// The same 64 bytes in halves of 32 with AVX2, made inside the functions
+// that may use it, which take in everything else (flatten). A byte's
+// needles are looked up by its two halves as the bits of one byte, each
+// bit for one high half and some low halves: the line feed bit 7, the
+// return bit 6, the cuts bits 0 to 2, D and M bit 3, X and P bit 4.
+const unsigned char kNeedleBits[kNeedles] = {0x80, 0x40, 1, 2, 4, 8, 16, 8, 16};
+
 struct Avx2Setup {
   static constexpr bool kPopcnt = true;
-  __m256i to_bottom, past_z, needles[kNeedles];
+  __m256i low, high, to_bottom, past_z;
 };
 
-[[gnu::target("avx2")]] inline Avx2Setup SetUpAvx2() {
-  Avx2Setup setup{_mm256_set1_epi8(kToBottom), _mm256_set1_epi8(kPastZ), {}};
-  for (int i = 0; i < kNeedles; ++i) {
-    setup.needles[i] = _mm256_set1_epi8(Needle(i));
-  }
-  return setup;
+[[gnu::target("avx2")]] inline __m256i Twice(const unsigned char* table) {
+  return _mm256_broadcastsi128_si256(
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
 }
 
-[[gnu::target("avx2")]] inline ByteMask Gather32(__m256i v, const __m256i* set,
-                                                 int size, int part) {
-  __m256i any = _mm256_cmpeq_epi8(v, set[0]);
-  for (int i = 1; i < size; ++i) {
-    any = _mm256_or_si256(any, _mm256_cmpeq_epi8(v, set[i]));
+[[gnu::target("avx2")]] inline Avx2Setup SetUpAvx2() {
+  unsigned char low[16] = {}, high[16] = {};
+  for (int i = 0; i < kNeedles; ++i) {
+    const auto needle = static_cast<unsigned char>(Needle(i));
+    low[needle & 15] |= kNeedleBits[i];
+    high[needle >> 4] |= kNeedleBits[i];
   }
-  return ByteMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(any))}
+  return {Twice(low), Twice(high), _mm256_set1_epi8(kToBottom),
+          _mm256_set1_epi8(kPastZ)};
+}
+
+[[gnu::target("avx2")]] inline ByteMask Bits32(__m256i v, int part) {
+  return ByteMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(v))}
          << (32 * part);
+}
+
+// Bit 7 set where any of the bits `group` is: carried there by adding 0x7F.
+[[gnu::target("avx2")]] inline __m256i AnyOf(__m256i needles, char group) {
+  return _mm256_add_epi8(_mm256_and_si256(needles, _mm256_set1_epi8(group)),
+                         _mm256_set1_epi8(0x7F));
 }
 
 [[gnu::target("avx2")]] inline ByteMasks MaskBytes(const Avx2Setup& setup,
                                                    const unsigned char* bytes) {
   ByteMasks masks{};
+#pragma GCC unroll 2
   for (int part = 0; part < 2; ++part) {
     const __m256i v =
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
-    masks.line_feed |= Gather32(v, setup.needles, 1, part);
-    masks.carriage_return |= Gather32(v, setup.needles + 1, 1, part);
-    masks.cut |= Gather32(v, setup.needles + 2, 3, part);
-    masks.last_letter |= Gather32(v, setup.needles + 5, 4, part);
-    const __m256i capital =
-        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom));
-    masks.capital |=
-        ByteMask{static_cast<std::uint32_t>(_mm256_movemask_epi8(capital))}
-        << (32 * part);
+    // A byte from 0x80 up finds nothing in the low half's table.
+    const __m256i high_half =
+        _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(15));
+    const __m256i needles =
+        _mm256_and_si256(_mm256_shuffle_epi8(setup.low, v),
+                         _mm256_shuffle_epi8(setup.high, high_half));
+    masks.line_feed |= Bits32(needles, part);
+    masks.carriage_return |= Bits32(_mm256_slli_epi16(needles, 1), part);
+    masks.cut |= Bits32(AnyOf(needles, 1 | 2 | 4), part);
+    masks.last_letter |= Bits32(AnyOf(needles, 8 | 16), part);
+    masks.capital |= Bits32(
+        _mm256_cmpgt_epi8(setup.past_z, _mm256_add_epi8(v, setup.to_bottom)),
+        part);
   }
   return masks;
 }
