@@ -166,18 +166,9 @@ template <typename MaskSetup>
                     returns, static_cast<int>(kPieceLength - stored) - 1);
       }
     }
-    // The comment bytes: from the first cut of a piece to the piece's end.
-    // Adding the cuts to the complement of the fresh starts sends a carry
-    // from each cut up to the next start, flipping every bit on the way.
-    const ByteMask starts = ends << 1 | (start == p ? ByteMask{1} : 0);
-    const ByteMask fresh = ~(starts & ~masks.cut);
-    const ByteMask sum = fresh + masks.cut + (cut ? 1 : 0);
-    const ByteMask comment = ((sum ^ fresh) | masks.cut) & fresh;
-
-    // A keyword can only end at one of its last letters, in content, after
-    // as many capitals as the shortest keyword has; carriage returns count
-    // as capitals, since a dropped one joins the letters around it. Runs
-    // of two, four, then six, each carried on from the block before.
+    // A keyword ends at a last letter, in content, after as many capitals
+    // as the shortest keyword has, returns counted, as a dropped one joins
+    // the letters around it: runs of two, four, six, from the last block.
     static_assert(kShortestKeyword == 6);
     const ByteMask letters = masks.capital | returns;
     const ByteMask back = letters_before;
@@ -185,7 +176,16 @@ template <typename MaskSetup>
     const ByteMask pairs_back = back & back << 1;
     const ByteMask fours = pairs & (pairs << 2 | pairs_back >> 62);
     ByteMask candidates =
-        masks.last_letter & ~comment & fours & (pairs << 4 | pairs_back >> 60);
+        masks.last_letter & fours & (pairs << 4 | pairs_back >> 60);
+    if (candidates != 0) {
+      // Not those in a comment: from the first cut of a piece to its end.
+      // Adding the cuts to the complement of the fresh starts sends a carry
+      // from each cut up to the next start, flipping every bit on the way.
+      const ByteMask starts = ends << 1 | (start == p ? ByteMask{1} : 0);
+      const ByteMask fresh = ~(starts & ~masks.cut);
+      const ByteMask sum = fresh + masks.cut + (cut ? 1 : 0);
+      candidates &= ~(((sum ^ fresh) | masks.cut) & fresh);
+    }
     letters_before = letters;
     while (candidates != 0) {
       const int bit = __builtin_ctzll(candidates);
@@ -202,7 +202,7 @@ template <typename MaskSetup>
     if (ends == 0) {
       stored += static_cast<std::size_t>(
           kMaskedBytes - CountBits<MaskSetup::kPopcnt>(returns));
-      cut = (comment >> 63) != 0;
+      cut = cut || masks.cut != 0;
       continue;
     }
     count += static_cast<std::size_t>(CountBits<MaskSetup::kPopcnt>(ends));
@@ -211,7 +211,7 @@ template <typename MaskSetup>
     stored = static_cast<std::size_t>(
         63 - last_end -
         CountBits<MaskSetup::kPopcnt>(returns & ~Below(last_end + 1)));
-    cut = last_end < 63 && (comment >> 63) != 0;
+    cut = (masks.cut & ~Below(last_end + 1)) != 0;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
   return {rest.resume, count + rest.count};

@@ -284,6 +284,8 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
       "BADNUM 555-1234\r\n",
       "x BAD\rNUM 5551234\r\n",
       "; comment with BADNUM 5551234 after the cut\r\n",
+      "; a cut that ended with its piece\r\nx BADCOD 212 " +
+          std::string(64, 'z') + "\r\n",
       "BADNIM 5551234 PREFIZ 555 THISCOT 212 BADNU\r\n",
       "APPCODE 800 BADPFXX 976 PFXTYP\r\n",
       "#" + std::string(79, 'c') + "BADCOD 212\r\n",
