@@ -21,12 +21,4 @@ const unsigned char* FirstMarked(const unsigned char* p,
   return p;
 }
 
-void TruncateString(char* text, std::size_t n) {
-  std::size_t i = 0;
-  while (i < n && text[i] != '\0') {
-    ++i;
-  }
-  text[i] = '\0';
-}
-
 }  // namespace pfx

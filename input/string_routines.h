@@ -1,16 +1,10 @@
-// Small in-place string routines used to clean values.
+// Small string routines: cleaning a value in place, finding a marked byte.
 #pragma once
-
-#include <cstddef>
 
 namespace pfx {
 
 // Removes every occurrence of `character` from the terminated `text`.
 void RemoveChar(char* text, char character);
-
-// Ends the terminated `text` after its first `n` characters; a shorter
-// text is unchanged.
-void TruncateString(char* text, std::size_t n);
 
 // The first byte from `p` up to `last`, `last` included, that `marks` marks
 // (not 0 there), or `last` + 1. A routine of its own: a caller's loop

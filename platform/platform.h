@@ -73,10 +73,10 @@ struct CommitResult {
 };
 
 // Gives the finished output what the old file carried, flushes it to the
-// disk, closes it and puts it at `name` in steps after which the old or
-// the new complete file always exists, replacing only the file asked
-// about. On a failure removes it and leaves the old file as it was. From
-// the first step on the old file, interruptions are held off for good.
+// disk, closes it and puts it at CreateOutput's name in steps after which
+// the old or the new complete file always exists, replacing only the file
+// asked about. On a failure removes it and leaves the old file as it was.
+// From the first step on the old file, interruptions are held off for good.
 CommitResult CommitOutput(Handle handle);
 
 // Closes and removes the unfinished output; the outcome is kCommitFailed.

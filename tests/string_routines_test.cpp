@@ -26,16 +26,4 @@ TEST(RemoveChar, RemovesEveryOccurrenceInPlace) {
   }
 }
 
-TEST(TruncateString, KeepsAtMostNCharacters) {
-  char long_text[] = "55512345\n";
-  pfx::TruncateString(long_text, 7);
-  EXPECT_STREQ(long_text, "5551234");
-  char exact[] = "1234567";
-  pfx::TruncateString(exact, 7);
-  EXPECT_STREQ(exact, "1234567");
-  char short_text[] = "12";
-  pfx::TruncateString(short_text, 7);
-  EXPECT_STREQ(short_text, "12");
-}
-
 }  // namespace

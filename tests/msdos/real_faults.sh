@@ -5,7 +5,7 @@
 # answers and a Ctrl-C typed at the keyboard; a Ctrl-C keystroke at every
 # DOS call of a run, found by DOS itself with BREAK on; and too little
 # memory, where the figure that FILE_ID.DIZ and the manual give must be
-# enough and a few KB less must fail before the program starts. Each case
+# enough and 1 KB less must fail before the program starts. Each case
 # checks the status, both console streams, CALLSCRN.CFG byte for byte and
 # what else the disk holds. The sessions run side by side.
 #   real_faults.sh PFXSHIFT.EXE HOST_PFXSHIFT SOURCE_DIR MEMORY_KB
