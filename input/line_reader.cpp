@@ -24,6 +24,14 @@ void StopAtCtrlZ(InputFile& input) {
   }
 }
 
+// The bytes of `text` before the first `byte` of its first `size`.
+inline std::size_t Before(const char* text, char byte, std::size_t size) {
+  const void* found = std::memchr(text, byte, size);
+  return found != nullptr
+             ? static_cast<std::size_t>(static_cast<const char*>(found) - text)
+             : size;
+}
+
 }  // namespace
 
 bool RefillInput(InputFile& input) {
@@ -121,16 +129,13 @@ void ReadLinePiece(InputFile& input, LinePiece& piece) {
   }
   *out = '\0';
   piece.length = static_cast<std::size_t>(out - piece.text);
-  // The content ends at the first cut.
-  const char* cut = out;
-  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
-    const void* found = std::memchr(piece.text, kCutBytes[i],
-                                    static_cast<std::size_t>(cut - piece.text));
-    if (found != nullptr) {
-      cut = static_cast<const char*>(found);
-    }
-  }
-  piece.content = static_cast<std::size_t>(cut - piece.text);
+  // The content ends at the first cut: each cut byte looked for only
+  // before the first of those before it.
+  static_assert(sizeof kCutBytes == 3, "three cut bytes");
+  piece.content =
+      Before(piece.text, kCutBytes[2],
+             Before(piece.text, kCutBytes[1],
+                    Before(piece.text, kCutBytes[0], piece.length)));
 }
 
 }  // namespace pfx

@@ -73,14 +73,18 @@ inline std::size_t BucketAt(const char* at) {
 }
 
 // The rows by the buckets of their keywords, in row order, and the bytes
-// that start a keyword: a line is passed over with one look-up a byte, and
-// only where such a byte stands is its bucket looked into. Made when the
-// program starts.
+// that stand sixth in a keyword: a line is passed over with one look-up a
+// byte, and only five bytes before such a byte is a bucket looked into.
+// A sixth letter stops the loop about once a keyword line, where the
+// first letters would stop it twice or more. The cut bytes are marked
+// too, so that the loop needs no count: it stops at the content's end.
+// Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
-  int next[kKeywordCount];    // the next row of the same bucket, or -1
-  int buckets[kBuckets];      // the first row of each, or -1
-  unsigned char starts[256];  // 1 for a keyword's first letter
+  int next[kKeywordCount];       // the next row of the same bucket, or -1
+  int buckets[kBuckets];         // the first row of each, or -1
+  unsigned bits[kKeywordCount];  // each row's bit in a set of rows
+  unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
 };
 
 Matcher MakeMatcher() {
@@ -92,9 +96,14 @@ Matcher MakeMatcher() {
   for (int row = kKeywordCount - 1; row >= 0; --row) {
     const char* keyword = kKeywords[row];
     matcher.lengths[row] = std::strlen(keyword);
+    matcher.bits[row] = 1u << row;
     matcher.next[row] = matcher.buckets[BucketAt(keyword)];
     matcher.buckets[BucketAt(keyword)] = row;
-    matcher.starts[static_cast<unsigned char>(keyword[0])] = 1;
+    matcher.stops[static_cast<unsigned char>(keyword[kShortestKeyword - 1])] =
+        1;
+  }
+  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
+    matcher.stops[static_cast<unsigned char>(kCutBytes[i])] = 1;
   }
   return matcher;
 }
@@ -104,42 +113,54 @@ const Matcher kMatcher = MakeMatcher();
 }  // namespace
 
 void ParseLine(const char* line, std::size_t size) {
-  // Where each row's keyword is first found, as a plain search would find
-  // it: `at[row]` for each bit of `found`.
   if (size < kShortestKeyword) {
     return;
   }
+  // Each row found, in the order found, with where its keyword is first
+  // found, as a plain search would find it.
+  struct Hit {
+    int row;
+    const char* at;
+  };
+  Hit hits[kKeywordCount];
+  std::size_t count = 0;
   unsigned found = 0;
-  std::size_t at[kKeywordCount];
-  // A keyword can start only where the shortest one still fits.
-  const unsigned char* const start =
-      reinterpret_cast<const unsigned char*>(line);
-  const unsigned char* const last = start + (size - kShortestKeyword);
-  for (const unsigned char* p = FirstMarked(start, last, kMatcher.starts);
-       p <= last; p = FirstMarked(p + 1, last, kMatcher.starts)) {
-    const char* here = reinterpret_cast<const char*>(p);
-    const std::size_t left = size - static_cast<std::size_t>(p - start);
+  const char* const end = line + size;  // a cut byte or the NUL
+  const unsigned char* const stops = kMatcher.stops;
+  const std::size_t sixth = kShortestKeyword - 1;
+  for (const char* q = FirstMarked(line + sixth, stops); q != end;
+       q = FirstMarked(q + 1, stops)) {
+    const char* const here = q - sixth;
     for (int row = kMatcher.buckets[BucketAt(here)]; row >= 0;
          row = kMatcher.next[row]) {
       const std::size_t length = kMatcher.lengths[row];
-      if ((found & (1u << row)) == 0 && length <= left &&
+      if ((found & kMatcher.bits[row]) == 0 && here + length <= end &&
           std::memcmp(here, kKeywords[row], length) == 0) {
-        found |= 1u << row;
-        at[row] = static_cast<std::size_t>(p - start);
+        found |= kMatcher.bits[row];
+        hits[count].row = row;
+        hits[count].at = here + length;
+        ++count;
       }
     }
   }
-  for (std::size_t row = 0; found != 0; ++row, found >>= 1) {
-    if ((found & 1) == 0) {
-      continue;
+  // The values go in in row order; a line seldom holds two keywords.
+  for (std::size_t i = 1; i < count; ++i) {
+    const Hit hit = hits[i];
+    std::size_t j = i;
+    for (; j > 0 && hits[j - 1].row > hit.row; --j) {
+      hits[j] = hits[j - 1];
     }
+    hits[j] = hit;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
     // The one character after the keyword separates it from the value,
     // whatever that character is.
-    const std::size_t separator = at[row] + kMatcher.lengths[row];
-    if (separator < size) {
-      StoreValue(KeywordMap[row], line + separator + 1, size - separator - 1);
+    const char* const separator = hits[i].at;
+    if (separator != end) {
+      StoreValue(KeywordMap[hits[i].row], separator + 1,
+                 static_cast<std::size_t>(end - separator) - 1);
     } else {
-      StoreValue(KeywordMap[row], line, 0);
+      StoreValue(KeywordMap[hits[i].row], line, 0);
     }
   }
 }

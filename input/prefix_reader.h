@@ -25,7 +25,8 @@ void ReadPrefixFileByPieces(InputFile& input);
 
 // Matches one piece's content, the `size` bytes at `line`, against every
 // keyword row, in map order, and stores a cleaned copy of each value it
-// finds.
+// finds. The byte after the content, `line[size]`, must be a cut byte or
+// the piece's terminator, as a LinePiece's is.
 void ParseLine(const char* line, std::size_t size);
 
 }  // namespace pfx

@@ -12,10 +12,8 @@ void RemoveChar(char* text, char character) {
   *out = '\0';
 }
 
-const unsigned char* FirstMarked(const unsigned char* p,
-                                 const unsigned char* last,
-                                 const unsigned char* marks) {
-  while (p <= last && marks[*p] == 0) {
+const char* FirstMarked(const char* p, const unsigned char* marks) {
+  while (marks[static_cast<unsigned char>(*p)] == 0) {
     ++p;
   }
   return p;

@@ -6,11 +6,9 @@ namespace pfx {
 // Removes every occurrence of `character` from the terminated `text`.
 void RemoveChar(char* text, char character);
 
-// The first byte from `p` up to `last`, `last` included, that `marks` marks
-// (not 0 there), or `last` + 1. A routine of its own: a caller's loop
-// kept this small stays in an old PC's registers.
-const unsigned char* FirstMarked(const unsigned char* p,
-                                 const unsigned char* last,
-                                 const unsigned char* marks);
+// The first byte from `p` on that `marks` marks (not 0 there), of which
+// the caller makes sure there is one. A routine of its own: a loop kept
+// this small stays in an old PC's registers.
+const char* FirstMarked(const char* p, const unsigned char* marks);
 
 }  // namespace pfx

@@ -52,17 +52,7 @@ bool PutText(TextOutput& output, const char* text, std::size_t size) {
   return !output.failed;
 }
 
-bool PutLine(TextOutput& output, const char* text, std::size_t size) {
-  // A line that fits, as a value and its line end do thousands of times
-  // over, goes in with one copy.
-  if (output.buffer.size - output.used >= size + 2 && !output.failed) {
-    char* to = output.buffer.bytes + output.used;
-    std::memcpy(to, text, size);
-    to[size] = '\r';
-    to[size + 1] = '\n';
-    output.used += size + 2;
-    return true;
-  }
+bool PutLineByParts(TextOutput& output, const char* text, std::size_t size) {
   return PutText(output, text, size) && PutText(output, "\r\n", 2);
 }
 

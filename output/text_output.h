@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -37,7 +38,21 @@ bool PutText(TextOutput& output, const char* text, std::size_t size);
 
 // Adds the `size` bytes at `text` and a CR LF line end. False once any
 // write has failed.
-bool PutLine(TextOutput& output, const char* text, std::size_t size);
+bool PutLineByParts(TextOutput& output, const char* text, std::size_t size);
+inline bool PutLine(TextOutput& output, const char* text, std::size_t size) {
+  // A line that fits, as a value and its line end do thousands of times
+  // over, goes in with one copy, where it is written: a call costs an old
+  // PC as much as the copy.
+  if (output.buffer.size - output.used < size + 2 || output.failed) {
+    return PutLineByParts(output, text, size);
+  }
+  char* to = output.buffer.bytes + output.used;
+  std::memcpy(to, text, size);
+  to[size] = '\r';
+  to[size + 1] = '\n';
+  output.used += size + 2;
+  return true;
+}
 
 // Adds the terminated `text` and a CR LF line end. False once any write
 // has failed.
