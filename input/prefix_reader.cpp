@@ -116,20 +116,15 @@ void ParseLine(const char* line, std::size_t size) {
   if (size < kShortestKeyword) {
     return;
   }
-  // Each row found, in the order found, with where its keyword is first
-  // found, as a plain search would find it.
-  struct Hit {
-    int row;
-    const char* at;
-  };
-  Hit hits[kKeywordCount];
-  std::size_t count = 0;
+  // The rows found, and after where each one's keyword is first found, as
+  // a plain search would find it.
   unsigned found = 0;
+  int lowest = static_cast<int>(kKeywordCount), highest = -1;
+  const char* after[kKeywordCount];
   const char* const end = line + size;  // a cut byte or the NUL
-  const unsigned char* const stops = kMatcher.stops;
   const std::size_t sixth = kShortestKeyword - 1;
-  for (const char* q = FirstMarked(line + sixth, stops); q != end;
-       q = FirstMarked(q + 1, stops)) {
+  for (const char* q = FirstMarked(line + sixth, kMatcher.stops); q != end;
+       q = FirstMarked(q + 1, kMatcher.stops)) {
     const char* const here = q - sixth;
     for (int row = kMatcher.buckets[BucketAt(here)]; row >= 0;
          row = kMatcher.next[row]) {
@@ -137,30 +132,23 @@ void ParseLine(const char* line, std::size_t size) {
       if ((found & kMatcher.bits[row]) == 0 && here + length <= end &&
           std::memcmp(here, kKeywords[row], length) == 0) {
         found |= kMatcher.bits[row];
-        hits[count].row = row;
-        hits[count].at = here + length;
-        ++count;
+        after[row] = here + length;
+        lowest = row < lowest ? row : lowest;
+        highest = row > highest ? row : highest;
       }
     }
   }
-  // The values go in in row order; a line seldom holds two keywords.
-  for (std::size_t i = 1; i < count; ++i) {
-    const Hit hit = hits[i];
-    std::size_t j = i;
-    for (; j > 0 && hits[j - 1].row > hit.row; --j) {
-      hits[j] = hits[j - 1];
+  for (int row = lowest; row <= highest; ++row) {
+    if ((found & kMatcher.bits[row]) == 0) {
+      continue;
     }
-    hits[j] = hit;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
     // The one character after the keyword separates it from the value,
     // whatever that character is.
-    const char* const separator = hits[i].at;
-    if (separator != end) {
-      StoreValue(KeywordMap[hits[i].row], separator + 1,
-                 static_cast<std::size_t>(end - separator) - 1);
+    if (after[row] != end) {
+      StoreValue(KeywordMap[row], after[row] + 1,
+                 static_cast<std::size_t>(end - after[row]) - 1);
     } else {
-      StoreValue(KeywordMap[hits[i].row], line, 0);
+      StoreValue(KeywordMap[row], line, 0);
     }
   }
 }
