@@ -85,9 +85,8 @@ bool StartsWithUtf16Mark(InputFile& input) {
 }
 
 void ReadLinePiece(InputFile& input, LinePiece& piece) {
-  // The piece is found with the C library's searches and copies, which an
-  // old PC runs as string instructions: a byte at a time would cost it
-  // ten instructions a byte.
+  // By the C library's searches and copies, which an old PC runs as
+  // string instructions, not at ten instructions a byte.
   char* out = piece.text;
   char* const full = piece.text + kPieceLength;
   while (out != full) {

@@ -1,12 +1,9 @@
 // The fast reader's one shortcut: passing over whole line pieces that
-// surely hold no keyword, so that only the rest is cut and matched: a byte
-// loop for every processor, the PC's in 16 bits among them
-// (piece_skip_bytes.cpp), and loops over 64-byte masks for x86-64, in AVX2
-// or SSE2 (piece_skip_x86.cpp). All are proved against the plain reader,
-// which matches every piece. All end a piece where the
-// cutter, ReadLinePiece, does: after its line feed, or at its 80th byte
-// (kPieceLength) when no line feed comes first, carriage returns dropped
-// and not counted; its content ends at its first cut.
+// surely hold no keyword, by a byte loop for every processor, the PC's in
+// 16 bits among them (piece_skip_bytes.cpp), and by 64-byte masks in AVX2
+// or SSE2 on x86-64 (piece_skip_x86.cpp), all proved against the plain
+// reader. All end a piece where ReadLinePiece does: after its line feed,
+// or at its 80th byte kept, carriage returns dropped and not counted.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,10 @@
-// The byte loop of piece_skip.h, for every processor: on a PC in 16-bit
-// mode, where wide masks cost more than they save, the bytes that are only
-// counted, as almost all are, pass through a leaf loop of one table
-// look-up and one compare each, and so do runs of capital letters. A piece
-// may hold a keyword once its content has a run of capitals as long as
-// the shortest keyword; the matcher then tells for sure, which costs an
-// old PC less than finding out here. A comment's bytes and runs of empty
-// DOS lines are passed over with the C library's searches and compares,
-// which an old PC runs as string instructions.
+// The byte loop of piece_skip.h, for every processor, a PC in 16 bits
+// among them: the bytes only counted, and runs of capitals, pass through a
+// leaf loop of a look-up and a compare each. A piece may hold a keyword
+// once its content has as many capitals in a row as the shortest keyword.
+// Comments and runs of empty DOS lines are passed over with the C
+// library's searches and compares, which an old PC runs as string
+// instructions.
 #include <string.h>
 
 #include "input/keyword_map.h"

@@ -1,10 +1,8 @@
-// The mask loop of piece_skip.h for x86-64, which only the hosted builds
-// compile, in C++20 with GCC's attributes: 64 bytes at a time as bit masks
-// (a bit a byte, the first lowest) of line feeds, returns, cuts, capitals
-// and keywords' last letters, by AVX2 where the processor has it, else by
-// SSE2, counted by its POPCNT where it has one. A piece may hold a keyword
-// where a last letter ends six capitals and a keyword's tail. The last
-// bytes, fewer than 64, are left to the byte loop.
+// The mask loops of piece_skip.h for x86-64, which only the hosted builds
+// compile (C++20, GCC's attributes): 64 bytes a turn as bit masks (a bit a
+// byte, the first lowest) of line feeds, returns, cuts, capitals and last
+// letters, by AVX2, else SSE2, with POPCNT where the processor has it. The
+// last bytes, fewer than 64, are left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
@@ -51,19 +49,27 @@ constexpr ByteMask LastBytes(std::size_t n) {
   return n == 0 ? 0 : ~ByteMask{0} << (8 * (8 - n));
 }
 
-// Each row's keyword as the tail of a word, and the bytes it fills; the
-// one keyword that two rows share is compared twice, which costs nothing.
+// Each row's keyword as the tail of a word and the bytes it fills (PREFIX
+// twice, which costs nothing), and by each byte the rows whose keywords end
+// in it or have it next to last, which part most near misses from every
+// keyword at once; a dropped return may stand next to last in any.
+static_assert(kKeywordCount <= 8, "a bit for each row in a byte");
 struct Tails {
   std::array<ByteMask, kKeywordCount> words{};
   std::array<ByteMask, kKeywordCount> masks{};
+  std::array<unsigned char, 256> last{}, next_to_last{};
 };
 // Made when the program starts, from the keywords' table.
 const Tails kTails = [] {
   Tails tails;
+  tails.next_to_last['\r'] = 0xFF;
   for (std::size_t row = 0; row < kKeywordCount; ++row) {
     const std::string_view keyword(kKeywords[row]);
+    const auto bit = static_cast<unsigned char>(1u << row);
     tails.words[row] = WordTail(keyword);
     tails.masks[row] = LastBytes(keyword.size());
+    tails.last[static_cast<unsigned char>(keyword.back())] |= bit;
+    tails.next_to_last[static_cast<unsigned char>(keyword.end()[-2])] |= bit;
   }
   return tails;
 }();
@@ -190,6 +196,10 @@ template <typename MaskSetup>
     while (candidates != 0) {
       const int bit = __builtin_ctzll(candidates);
       candidates &= candidates - 1;
+      // Six letters stand before: p[bit - 1] is at hand.
+      if ((kTails.last[p[bit]] & kTails.next_to_last[p[bit - 1]]) == 0) {
+        continue;
+      }
       const ByteMask ends_before = ends & Below(bit);
       const unsigned char* const piece_start =
           ends_before != 0 ? p + 63 - __builtin_clzll(ends_before) + 1 : start;

@@ -16,9 +16,8 @@ const std::size_t kKeptLength = 7;
 
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
 // after a keyword and its separator: at most a piece, and no NUL, which
-// cuts. Thousands of values take an old PC long enough: the usual value,
-// printable from its first byte and without a dash, goes straight to its
-// slot in one copy.
+// cuts. The usual value, printable from its first byte and without a
+// dash, goes straight to its slot in one copy.
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
   std::size_t printable = 0;  // the first byte from 0x20 to 0x7E
   while (printable<size&& static_cast<unsigned char>(value[printable] -
@@ -73,12 +72,10 @@ inline std::size_t BucketAt(const char* at) {
 }
 
 // The rows by the buckets of their keywords, in row order, and the bytes
-// that stand sixth in a keyword: a line is passed over with one look-up a
-// byte, and only five bytes before such a byte is a bucket looked into.
-// A sixth letter stops the loop about once a keyword line, where the
-// first letters would stop it twice or more. The cut bytes are marked
-// too, so that the loop needs no count: it stops at the content's end.
-// Made when the program starts.
+// that stand sixth in a keyword, five bytes after where a bucket is looked
+// into: they stop the scan about once a keyword line, where first letters
+// would stop it twice or more. The cut bytes stop it too, so that it needs
+// no count. Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];       // the next row of the same bucket, or -1
@@ -167,12 +164,11 @@ void ReadPrefixFileByPieces(InputFile& input) {
 void ReadPrefixFile(InputFile& input, SkipFunction skip) {
   LinePiece piece;
   while (!AtEndOfInput(input)) {
-    // Pieces sure to hold no keyword are only counted: matching them
-    // would find nothing. The next one is cut and matched as the plain
-    // reader does: one that may hold a keyword, the one still open at the
-    // end of the bytes at hand, or the empty read that finds the end.
-    // Keyword lines come in runs, so a piece that starts with a capital
-    // is cut at once, without the skip that would only stop there.
+    // Pieces sure to hold no keyword are only counted. The next one is cut
+    // and matched as the plain reader does: one that may hold a keyword,
+    // the one open at the end of the bytes at hand, or the empty read at
+    // the end. One that starts with a capital, as keyword lines do, is cut
+    // at once, without the skip that would only stop there.
     const unsigned char* next;
     const unsigned char* end;
     UnreadBytes(input, &next, &end);

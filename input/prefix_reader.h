@@ -11,10 +11,9 @@ namespace pfx {
 // Reads `input` to its end and stores every value in the keyword map,
 // warning about each value it changed or skipped. Ends the run with "Too
 // many %s in CBV prefix file!" when a list is full. Stops at a read error,
-// leaving input.read_error set for the caller. Pieces that surely hold no
-// keyword are passed over by `skip` (by default the fastest build) and
-// only counted; every other piece is cut and matched as the plain reader
-// does, so that the two do exactly the same.
+// leaving input.read_error set. Pieces that surely hold no keyword are
+// only counted, by `skip` (by default the fastest build); every other one
+// is cut and matched as the plain reader does.
 void ReadPrefixFile(InputFile& input);
 void ReadPrefixFile(InputFile& input, SkipFunction skip);
 

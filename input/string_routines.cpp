@@ -13,10 +13,15 @@ void RemoveChar(char* text, char character) {
 }
 
 const char* FirstMarked(const char* p, const unsigned char* marks) {
-  while (marks[static_cast<unsigned char>(*p)] == 0) {
-    ++p;
+  // Two bytes a turn: an old PC spends as much on the turn as on a byte.
+  for (;; p += 2) {
+    if (marks[static_cast<unsigned char>(p[0])] != 0) {
+      return p;
+    }
+    if (marks[static_cast<unsigned char>(p[1])] != 0) {
+      return p + 1;
+    }
   }
-  return p;
 }
 
 }  // namespace pfx

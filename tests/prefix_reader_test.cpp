@@ -291,6 +291,7 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
   const std::vector<std::string> lines = {
       "BADNUM 555-1234\r\n",
       "x BAD\rNUM 5551234\r\n",
+      "x BADNU\rM 5551234\r\n",
       "; comment with BADNUM 5551234 after the cut\r\n",
       "; a cut that ended with its piece\r\nx BADCOD 212 " +
           std::string(64, 'z') + "\r\n",
