@@ -17,8 +17,7 @@ bool PutValueLine(TextOutput& file, Value& value) {
   const char* line_feed =
       static_cast<const char*>(std::memchr(value.text, '\n', size));
   if (line_feed == value.text + size - 1) {
-    // The usual one: a value ends where its piece did.
-    value.text[--size] = '\0';
+    --size;  // the usual one: a value ends where its piece did
   } else if (line_feed != nullptr) {
     RemoveChar(value.text, '\n');
     size = std::strlen(value.text);
