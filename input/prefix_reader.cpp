@@ -10,9 +10,7 @@ namespace pfx {
 
 namespace {
 
-// A value longer than kLongestValue, counting its line feed, is cut to
-// this many characters.
-const std::size_t kKeptLength = 7;
+const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
 // after a keyword and its separator: at most a piece, and no NUL, which
@@ -113,15 +111,17 @@ void ParseLine(const char* line, std::size_t size) {
   if (size < kShortestKeyword) {
     return;
   }
-  // The rows found, and after where each one's keyword is first found, as
-  // a plain search would find it.
+  // The rows found, and where the first of each one's keyword ends.
   unsigned found = 0;
   int lowest = static_cast<int>(kKeywordCount), highest = -1;
   const char* after[kKeywordCount];
   const char* const end = line + size;  // a cut byte or the NUL
   const std::size_t sixth = kShortestKeyword - 1;
-  for (const char* q = FirstMarked(line + sixth, kMatcher.stops); q != end;
-       q = FirstMarked(q + 1, kMatcher.stops)) {
+  const char* q = line + sixth;  // a keyword line's sixth letter, as a rule
+  if (kMatcher.stops[static_cast<unsigned char>(*q)] == 0) {
+    q = FirstMarked(q + 1, kMatcher.stops);
+  }
+  for (; q != end; q = FirstMarked(q + 1, kMatcher.stops)) {
     const char* const here = q - sixth;
     for (int row = kMatcher.buckets[BucketAt(here)]; row >= 0;
          row = kMatcher.next[row]) {
