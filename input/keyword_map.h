@@ -10,19 +10,23 @@ namespace pfx {
 // A stored value is at most 8 characters: a longer one is cut to 7.
 const std::size_t kLongestValue = 8;
 
-// One stored value: its characters and a terminator, in a slot of fixed
-// size, so that every list full fits in a DOS data segment.
-struct Value {
-  char text[kLongestValue + 1];
-};
+// Values are stored as the lines they are written as, each with its CR LF
+// line end (its line feed from the input dropped), one after another in
+// the list's own bytes, so that the writer copies a whole list in one go.
+// A list has room for `capacity` of the longest line; every list full
+// fits in a DOS data segment, as the two prefix rows share their bytes.
+const std::size_t kLongestValueLine = kLongestValue + 2;
 
 struct KeywordEntry {
   const char* keyword;    // looked for anywhere in a line, case-sensitive
   const char* header;     // the list's header line in the output
-  Value* values;          // the list's slots, `capacity` of them, filled from
-                          // index 0 upward; they exist for the whole run
+  char* lines;            // the values stored so far, `size` bytes of lines;
+                          // they exist for the whole run
+  std::size_t size;
   std::int16_t count;     // values stored so far
   std::int16_t capacity;  // most values the list may hold
+  bool shared;            // `lines` are the row before's, which always
+                          // stores the same values: only counted here
 };
 
 const std::size_t kKeywordCount = 8;

@@ -9,4 +9,10 @@ const SkipFunction* SkipFunctions(std::size_t* count) {
   return kOnly;
 }
 
+const SkipBuild* SkipBuilds(std::size_t* count) {
+  static const SkipBuild kOnly[] = {{"Bytes", SkipPiecesByBytes}};
+  *count = sizeof kOnly / sizeof kOnly[0];
+  return kOnly;
+}
+
 }  // namespace pfx

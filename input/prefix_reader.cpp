@@ -12,15 +12,35 @@ namespace {
 
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
+// Adds the `size` bytes at `value` to the entry's list as a line, with its
+// line end, or only counts them where the row before has stored them.
+inline void StoreLine(KeywordEntry& entry, const char* value,
+                      std::size_t size) {
+  if (entry.count >= entry.capacity) {
+    ErrorAndDie("Too many %s in CBV prefix file!", entry.keyword);
+  }
+  if (!entry.shared) {
+    char* const to = entry.lines + entry.size;
+    std::memcpy(to, value, size);
+    to[size] = '\r';
+    to[size + 1] = '\n';
+  }
+  entry.size += size + 2;
+  ++entry.count;
+}
+
+// True for a byte from 0x20 to 0x7E, the blank among them.
+inline bool IsPrintable(char byte) {
+  const unsigned char c = static_cast<unsigned char>(byte);
+  return c >= 0x20 && c <= 0x7E;
+}
+
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
 // after a keyword and its separator: at most a piece, and no NUL, which
-// cuts. The usual value, printable from its first byte and without a
-// dash, goes straight to its slot in one copy.
+// cuts.
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
-  std::size_t printable = 0;  // the first byte from 0x20 to 0x7E
-  while (printable<size&& static_cast<unsigned char>(value[printable] -
-                                                     0x20)> 0x7E -
-         0x20) {
+  std::size_t printable = 0;
+  while (printable < size && !IsPrintable(value[printable])) {
     ++printable;
   }
   if (printable == size) {
@@ -53,10 +73,11 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
     ErrorAndContinue("Data truncated in line %lld!", LineCount);
     size = kKeptLength;
   }
-  char* slot = entry.values[entry.count].text;
-  std::memcpy(slot, kept, size);
-  slot[size] = '\0';
-  ++entry.count;
+  // The line feed, which only a piece's last byte can be, is the line end.
+  if (kept[size - 1] == '\n') {
+    --size;
+  }
+  StoreLine(entry, kept, size);
 }
 
 // The bucket of a place in a line where a keyword may start: from its
@@ -77,6 +98,7 @@ inline std::size_t BucketAt(const char* at) {
 struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];       // the next row of the same bucket, or -1
+  int twin[kKeywordCount];       // the next row of the same keyword, or -1
   int buckets[kBuckets];         // the first row of each, or -1
   unsigned bits[kKeywordCount];  // each row's bit in a set of rows
   unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
@@ -92,6 +114,12 @@ Matcher MakeMatcher() {
     const char* keyword = kKeywords[row];
     matcher.lengths[row] = std::strlen(keyword);
     matcher.bits[row] = 1u << row;
+    matcher.twin[row] = -1;
+    for (int later = kKeywordCount - 1; later > row; --later) {
+      if (std::strcmp(kKeywords[later], keyword) == 0) {
+        matcher.twin[row] = later;
+      }
+    }
     matcher.next[row] = matcher.buckets[BucketAt(keyword)];
     matcher.buckets[BucketAt(keyword)] = row;
     matcher.stops[static_cast<unsigned char>(keyword[kShortestKeyword - 1])] =
@@ -104,6 +132,77 @@ Matcher MakeMatcher() {
 }
 
 const Matcher kMatcher = MakeMatcher();
+
+// The bytes that the value of a line on the keyword lines' path may hold:
+// printable, and no capital, which might start a keyword, no dash and no
+// cut.
+struct PlainBytes {
+  unsigned char of[256];
+};
+
+PlainBytes MakePlainBytes() {
+  PlainBytes plain;
+  for (int c = 0; c < 256; ++c) {
+    plain.of[c] = IsPrintable(static_cast<char>(c)) && c != '-' &&
+                  !(c >= 'A' && c <= 'Z');
+  }
+  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
+    plain.of[static_cast<unsigned char>(kCutBytes[i])] = 0;
+  }
+  return plain;
+}
+
+const PlainBytes kPlain = MakePlainBytes();
+
+// Reads the pieces from `p` on, before `end`, that are a keyword, a blank
+// and a value of at most seven plain bytes ended by the line feed, as
+// keyword lines are one after another: the plain reader would find in such
+// a piece only that keyword, as no keyword holds another, and store its
+// value whole, without a warning. Returns the start of the first other
+// piece; each piece's end is the piece rule's.
+const unsigned char* ReadKeywordLines(const unsigned char* p,
+                                      const unsigned char* end) {
+  for (;;) {
+    const unsigned char* const piece_end = PieceEnd(p, end, 0);
+    // The shortest: a keyword, the blank, a byte and the line feed.
+    if (piece_end == nullptr ||
+        static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3 ||
+        piece_end[-1] != '\n') {
+      return p;
+    }
+    const char* const line = reinterpret_cast<const char*>(p);
+    int row = kMatcher.buckets[BucketAt(line)];
+    while (row >= 0 &&
+           std::memcmp(line, kKeywords[row], kMatcher.lengths[row]) != 0) {
+      row = kMatcher.next[row];
+    }
+    if (row < 0 || line[kMatcher.lengths[row]] != ' ') {
+      return p;
+    }
+    const unsigned char* const value = p + kMatcher.lengths[row] + 1;
+    const unsigned char* value_end = piece_end - 1;
+    if (value_end[-1] == '\r') {
+      --value_end;
+    }
+    if (value >= value_end ||
+        static_cast<std::size_t>(value_end - value) >= kLongestValue) {
+      return p;
+    }
+    const unsigned char* q = value;
+    while (kPlain.of[*q] != 0) {
+      ++q;
+    }
+    if (q != value_end) {
+      return p;
+    }
+    ++LineCount;
+    for (; row >= 0; row = kMatcher.twin[row]) {
+      StoreLine(KeywordMap[row], reinterpret_cast<const char*>(value),
+                static_cast<std::size_t>(value_end - value));
+    }
+    p = piece_end;
+  }
+}
 
 }  // namespace
 
@@ -161,17 +260,23 @@ void ReadPrefixFileByPieces(InputFile& input) {
   }
 }
 
-void ReadPrefixFile(InputFile& input, SkipFunction skip) {
+void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines) {
   LinePiece piece;
   while (!AtEndOfInput(input)) {
-    // Pieces sure to hold no keyword are only counted. The next one is cut
-    // and matched as the plain reader does: one that may hold a keyword,
-    // the one open at the end of the bytes at hand, or the empty read at
-    // the end. One that starts with a capital, as keyword lines do, is cut
-    // at once, without the skip that would only stop there.
+    // Keyword lines go by their own path while they come one after
+    // another; pieces sure to hold no keyword are only counted. The next
+    // one is cut and matched as the plain reader does: one that may hold
+    // a keyword, the one open at the end of the bytes at hand, or the
+    // empty read at the end. One that starts with a capital, as keyword
+    // lines do, is cut at once, without the skip that would only stop
+    // there.
     const unsigned char* next;
     const unsigned char* end;
     UnreadBytes(input, &next, &end);
+    if (keyword_lines && next != end && *next >= 'A' && *next <= 'Z') {
+      next = ReadKeywordLines(next, end);
+      ResumeInputAt(input, next);
+    }
     if (next == end || *next < 'A' || *next > 'Z') {
       const SkippedPieces skipped = skip(next, end);
       LineCount += static_cast<long long>(skipped.count);
@@ -185,7 +290,7 @@ void ReadPrefixFile(InputFile& input, SkipFunction skip) {
 
 void ReadPrefixFile(InputFile& input) {
   std::size_t count = 0;
-  ReadPrefixFile(input, SkipFunctions(&count)[0]);
+  ReadPrefixFile(input, SkipFunctions(&count)[0], true);
 }
 
 }  // namespace pfx

@@ -92,21 +92,6 @@ template <bool kPopcnt>
   return static_cast<int>((bits * kOnes) >> 56);
 }
 
-// The position of kept byte number `n`, counted from 0, of bytes whose
-// carriage returns are `returns`; there are more than `n`.
-template <bool kPopcnt>
-[[gnu::always_inline]] inline int NthKept(ByteMask returns, int n) {
-  // Each return at or before the guess moves it on by one.
-  int at = n;
-  for (;;) {
-    const int skipped = CountBits<kPopcnt>(returns & Below(at + 1));
-    if (n + skipped == at) {
-      return at;
-    }
-    at = n + skipped;
-  }
-}
-
 // True unless it is sure that no keyword ends at `last`, a last letter in
 // the content of the piece that starts at `start`. The bytes from `lowest`
 // on may be read.
@@ -154,29 +139,35 @@ template <typename MaskSetup>
   bool cut = false;                // its content has ended at a cut
   ByteMask letters_before = 0;     // capitals and returns of the last block
   std::size_t count = 0;
-  for (; end - p >= kMaskedBytes; p += kMaskedBytes) {
+  while (end - p >= kMaskedBytes) {
     const ByteMasks masks = MaskBytes(setup, p);
-    const ByteMask returns = masks.carriage_return;
-    // Pieces end at line feeds, and at the 80th byte kept of a piece that
-    // has no line feed before it. Only the piece going on from earlier
-    // bytes can reach 80 bytes here: one that starts among these is
-    // shorter.
+    // Pieces end at line feeds, as a rule. Only the piece going on from
+    // earlier bytes can reach kPieceLength bytes before one here: where it
+    // ends then, the piece rule says, and this turn takes the block up to
+    // there.
     ByteMask ends = masks.line_feed;
-    const int first_feed = ends != 0 ? __builtin_ctzll(ends) : 64;
+    int taken = kMaskedBytes;
+    const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      const ByteMask returns_before = returns & Below(first_feed);
-      const int kept_before =
-          first_feed - CountBits<MaskSetup::kPopcnt>(returns_before);
-      if (stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
-        ends |= ByteMask{1} << NthKept<MaskSetup::kPopcnt>(
-                    returns, static_cast<int>(kPieceLength - stored) - 1);
+      const unsigned char* const piece_end = PieceEnd(start, end, 0);
+      if (piece_end == nullptr) {
+        return {start, count};
+      }
+      if (piece_end - p <= kMaskedBytes) {
+        taken = static_cast<int>(piece_end - p);
+        ends = ByteMask{1} << (taken - 1);
+      } else {
+        ends = 0;
       }
     }
+    const ByteMask in_turn = Below(taken);
+    const ByteMask returns = masks.carriage_return & in_turn;
+    const ByteMask cuts = masks.cut & in_turn;
     // A keyword ends at a last letter, in content, after as many capitals
     // as the shortest keyword has, returns counted, as a dropped one joins
     // the letters around it: runs of two, four, six, from the last block.
     static_assert(kShortestKeyword == 6);
-    const ByteMask letters = masks.capital | returns;
+    const ByteMask letters = (masks.capital | masks.carriage_return) & in_turn;
     const ByteMask back = letters_before;
     const ByteMask pairs = letters & (letters << 1 | back >> 63);
     const ByteMask pairs_back = back & back << 1;
@@ -188,11 +179,12 @@ template <typename MaskSetup>
       // Adding the cuts to the complement of the fresh starts sends a carry
       // from each cut up to the next start, flipping every bit on the way.
       const ByteMask starts = ends << 1 | (start == p ? ByteMask{1} : 0);
-      const ByteMask fresh = ~(starts & ~masks.cut);
-      const ByteMask sum = fresh + masks.cut + (cut ? 1 : 0);
-      candidates &= ~(((sum ^ fresh) | masks.cut) & fresh);
+      const ByteMask fresh = ~(starts & ~cuts);
+      const ByteMask sum = fresh + cuts + (cut ? 1 : 0);
+      candidates &= ~(((sum ^ fresh) | cuts) & fresh);
     }
-    letters_before = letters;
+    // A piece ended short of the block starts afresh with the next turn.
+    letters_before = taken == kMaskedBytes ? letters : 0;
     while (candidates != 0) {
       const int bit = __builtin_ctzll(candidates);
       candidates &= candidates - 1;
@@ -211,17 +203,19 @@ template <typename MaskSetup>
     }
     if (ends == 0) {
       stored += static_cast<std::size_t>(
-          kMaskedBytes - CountBits<MaskSetup::kPopcnt>(returns));
-      cut = cut || masks.cut != 0;
+          taken - CountBits<MaskSetup::kPopcnt>(returns));
+      cut = cut || cuts != 0;
+      p += taken;
       continue;
     }
     count += static_cast<std::size_t>(CountBits<MaskSetup::kPopcnt>(ends));
     const int last_end = 63 - __builtin_clzll(ends);
+    const ByteMask after = in_turn & ~Below(last_end + 1);
     start = p + last_end + 1;
     stored = static_cast<std::size_t>(
-        63 - last_end -
-        CountBits<MaskSetup::kPopcnt>(returns & ~Below(last_end + 1)));
-    cut = (masks.cut & ~Below(last_end + 1)) != 0;
+        taken - 1 - last_end - CountBits<MaskSetup::kPopcnt>(returns & after));
+    cut = (cuts & after) != 0;
+    p += taken;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
   return {rest.resume, count + rest.count};
@@ -366,25 +360,39 @@ SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
+const SkipBuild* SkipBuilds(std::size_t* count) {
+  // Looked at once, by what the processor has.
+  static const std::array<SkipBuild, 4> kBuilds = [] {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool popcnt = __builtin_cpu_supports("popcnt");
+    return std::array<SkipBuild, 4>{{
+        {"Avx2", avx2 && popcnt ? SkipPiecesAvx2 : nullptr},
+        {"Sse2Popcnt", popcnt ? SkipPiecesSse2Popcnt : nullptr},
+        {"Sse2", SkipPiecesSse2},
+        {"Bytes", SkipPiecesByBytes},
+    }};
+  }();
+  *count = kBuilds.size();
+  return kBuilds.data();
+}
+
 const SkipFunction* SkipFunctions(std::size_t* count) {
-  // Chosen once, by what the processor has.
-  static const struct Builds {
+  static const struct Runnable {
     SkipFunction all[4];
     std::size_t count;
-  } kBuilds = [] {
-    Builds builds{};
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-      builds.all[builds.count++] = SkipPiecesAvx2;
+  } kRunnable = [] {
+    Runnable runnable{};
+    std::size_t builds = 0;
+    const SkipBuild* all = SkipBuilds(&builds);
+    for (std::size_t i = 0; i < builds; ++i) {
+      if (all[i].skip != nullptr) {
+        runnable.all[runnable.count++] = all[i].skip;
+      }
     }
-    if (__builtin_cpu_supports("popcnt")) {
-      builds.all[builds.count++] = SkipPiecesSse2Popcnt;
-    }
-    builds.all[builds.count++] = SkipPiecesSse2;
-    builds.all[builds.count++] = SkipPiecesByBytes;
-    return builds;
+    return runnable;
   }();
-  *count = kBuilds.count;
-  return kBuilds.all;
+  *count = kRunnable.count;
+  return kRunnable.all;
 }
 
 }  // namespace pfx
