@@ -36,6 +36,41 @@ inline std::size_t Before(const char* text, char byte, std::size_t size) {
 
 }  // namespace
 
+const unsigned char* PieceEndPastReturns(const unsigned char* p,
+                                         const unsigned char* end,
+                                         std::size_t kept) {
+  // No line feed among the next bytes that the piece could reach: it
+  // reaches a byte further for each return among them.
+  for (;;) {
+    const std::size_t left = kPieceLength - kept;
+    const std::size_t span = static_cast<std::size_t>(end - p) < left
+                                 ? static_cast<std::size_t>(end - p)
+                                 : left;
+    std::size_t dropped = 0;
+    const unsigned char* r = p;
+    const unsigned char* const last = p + span;
+    while ((r = static_cast<const unsigned char*>(
+                std::memchr(r, '\r', static_cast<std::size_t>(last - r)))) !=
+           nullptr) {
+      ++dropped;
+      ++r;
+    }
+    if (dropped == 0) {
+      return span == left ? last : nullptr;
+    }
+    kept += span - dropped;
+    p = last;
+    const std::size_t more = static_cast<std::size_t>(end - p) <
+                                     kPieceLength - kept
+                                 ? static_cast<std::size_t>(end - p)
+                                 : kPieceLength - kept;
+    const void* line_feed = std::memchr(p, '\n', more);
+    if (line_feed != nullptr) {
+      return static_cast<const unsigned char*>(line_feed) + 1;
+    }
+  }
+}
+
 bool RefillInput(InputFile& input) {
   // After a read error nothing more is read: what came after it could
   // only be the rest of a broken input.

@@ -23,37 +23,25 @@ const char kCtrlZ = 0x1A;
 // being dropped and not counted. From `p`, `kept` bytes into a piece,
 // returns where the piece ends, or nullptr when it goes on past `end`.
 // Reads no byte outside [p, end). The cutter, the skips and the keyword
-// lines' path all ask it; inline, as an old PC runs its searches as string
-// instructions and a call would cost as much.
+// lines' path all ask it. Its usual case is inline, as an old PC runs the
+// search as one string instruction and a call would cost more.
+const unsigned char* PieceEndPastReturns(const unsigned char* p,
+                                         const unsigned char* end,
+                                         std::size_t kept);
 inline const unsigned char* PieceEnd(const unsigned char* p,
                                      const unsigned char* end,
                                      std::size_t kept) {
-  for (;;) {
-    const std::size_t at_hand = static_cast<std::size_t>(end - p);
-    const std::size_t left = kPieceLength - kept;
-    const std::size_t span = at_hand < left ? at_hand : left;
-    // A line feed among the next `left` bytes ends the piece, however many
-    // of the bytes before it are dropped returns.
-    const void* line_feed = memchr(p, '\n', span);
-    if (line_feed != nullptr) {
-      return static_cast<const unsigned char*>(line_feed) + 1;
-    }
-    // Otherwise the piece reaches a byte further for each return among
-    // them.
-    std::size_t dropped = 0;
-    for (const void* r = memchr(p, '\r', span); r != nullptr;
-         r = memchr(static_cast<const unsigned char*>(r) + 1, '\r',
-                    static_cast<std::size_t>(
-                        p + span - static_cast<const unsigned char*>(r)) -
-                        1)) {
-      ++dropped;
-    }
-    if (dropped == 0) {
-      return span == left ? p + span : nullptr;
-    }
-    kept += span - dropped;
-    p += span;
+  const std::size_t left = kPieceLength - kept;
+  const std::size_t span = static_cast<std::size_t>(end - p) < left
+                               ? static_cast<std::size_t>(end - p)
+                               : left;
+  // A line feed among the next `left` bytes ends the piece, however many
+  // of the bytes before it are dropped returns.
+  const void* line_feed = memchr(p, '\n', span);
+  if (line_feed != nullptr) {
+    return static_cast<const unsigned char*>(line_feed) + 1;
   }
+  return PieceEndPastReturns(p, end, kept);
 }
 
 // An input opened for reading. The bytes come from `handle` through

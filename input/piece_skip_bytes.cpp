@@ -78,10 +78,16 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
   SkippedPieces skipped = {p, 0};
   for (;;) {
     if (p != end && *p == '\r') {
-      while (static_cast<std::size_t>(end - p) >= kEmptyLinesSize &&
-             memcmp(p, kEmptyLines, kEmptyLinesSize) == 0) {
-        p += kEmptyLinesSize;
-        skipped.count += kEmptyLinesSize / 2;
+      // As many whole empty lines as are at hand, up to 128 at a time.
+      for (;;) {
+        const std::size_t at_hand = static_cast<std::size_t>(end - p);
+        const std::size_t span =
+            (at_hand < kEmptyLinesSize ? at_hand : kEmptyLinesSize) & ~1u;
+        if (span == 0 || memcmp(p, kEmptyLines, span) != 0) {
+          break;
+        }
+        p += span;
+        skipped.count += span / 2;
       }
       skipped.resume = p;
     }

@@ -99,6 +99,7 @@ struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];       // the next row of the same bucket, or -1
   int twin[kKeywordCount];       // the next row of the same keyword, or -1
+  char spaced[kKeywordCount][kLongestKeyword + 2];  // each and a blank
   int buckets[kBuckets];         // the first row of each, or -1
   unsigned bits[kKeywordCount];  // each row's bit in a set of rows
   unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
@@ -114,6 +115,8 @@ Matcher MakeMatcher() {
     const char* keyword = kKeywords[row];
     matcher.lengths[row] = std::strlen(keyword);
     matcher.bits[row] = 1u << row;
+    std::memcpy(matcher.spaced[row], keyword, matcher.lengths[row]);
+    matcher.spaced[row][matcher.lengths[row]] = ' ';
     matcher.twin[row] = -1;
     for (int later = kKeywordCount - 1; later > row; --later) {
       if (std::strcmp(kKeywords[later], keyword) == 0) {
@@ -172,11 +175,11 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
     }
     const char* const line = reinterpret_cast<const char*>(p);
     int row = kMatcher.buckets[BucketAt(line)];
-    while (row >= 0 &&
-           std::memcmp(line, kKeywords[row], kMatcher.lengths[row]) != 0) {
+    while (row >= 0 && std::memcmp(line, kMatcher.spaced[row],
+                                   kMatcher.lengths[row] + 1) != 0) {
       row = kMatcher.next[row];
     }
-    if (row < 0 || line[kMatcher.lengths[row]] != ' ') {
+    if (row < 0) {
       return p;
     }
     const unsigned char* const value = p + kMatcher.lengths[row] + 1;
@@ -188,10 +191,13 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
         static_cast<std::size_t>(value_end - value) >= kLongestValue) {
       return p;
     }
+    // Two bytes a turn: an old PC spends as much on the turn as on a byte.
+    // The return or the line feed stops it.
     const unsigned char* q = value;
-    while (kPlain.of[*q] != 0) {
-      ++q;
+    while (kPlain.of[q[0]] != 0 && kPlain.of[q[1]] != 0) {
+      q += 2;
     }
+    q += kPlain.of[q[0]];
     if (q != value_end) {
       return p;
     }
