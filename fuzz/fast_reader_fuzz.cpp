@@ -93,8 +93,8 @@ Outcome Read(Reader reader, std::string_view bytes,
   outcome.lines = pfx::LineCount;
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
     // A list's lines, and its count.
-    outcome.values.push_back({std::string(entry.lines, entry.size),
-                              std::to_string(entry.count)});
+    outcome.values.push_back(
+        {std::string(entry.lines, entry.size), std::to_string(entry.count)});
   }
   return outcome;
 }

@@ -10,23 +10,21 @@ namespace pfx {
 // A stored value is at most 8 characters: a longer one is cut to 7.
 const std::size_t kLongestValue = 8;
 
-// Values are stored as the lines they are written as, each with its CR LF
-// line end (its line feed from the input dropped), one after another in
-// the list's own bytes, so that the writer copies a whole list in one go.
-// A list has room for `capacity` of the longest line; every list full
-// fits in a DOS data segment, as the two prefix rows share their bytes.
+// Values are stored as the lines they are written as, each with CR LF (in
+// place of a line feed read), one after another in the list's bytes, so
+// that the writer copies a list in one go; the two prefix rows share
+// theirs, and every list full fits in a DOS data segment.
 const std::size_t kLongestValueLine = kLongestValue + 2;
 
 struct KeywordEntry {
-  const char* keyword;    // looked for anywhere in a line, case-sensitive
-  const char* header;     // the list's header line in the output
-  char* lines;            // the values stored so far, `size` bytes of lines;
-                          // they exist for the whole run
+  const char* keyword;  // looked for anywhere in a line, case-sensitive
+  const char* header;   // the list's header line in the output
+  char* lines;          // the values stored so far, `size` bytes of lines;
+                        // they exist for the whole run
   std::size_t size;
   std::int16_t count;     // values stored so far
   std::int16_t capacity;  // most values the list may hold
-  bool shared;            // `lines` are the row before's, which always
-                          // stores the same values: only counted here
+  bool shared;            // `lines` are the row before's, which stores the same
 };
 
 const std::size_t kKeywordCount = 8;

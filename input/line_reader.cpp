@@ -39,8 +39,7 @@ inline std::size_t Before(const char* text, char byte, std::size_t size) {
 const unsigned char* PieceEndPastReturns(const unsigned char* p,
                                          const unsigned char* end,
                                          std::size_t kept) {
-  // No line feed among the next bytes that the piece could reach: it
-  // reaches a byte further for each return among them.
+  // No line feed within reach: each return lets the piece reach further.
   for (;;) {
     const std::size_t left = kPieceLength - kept;
     const std::size_t span = static_cast<std::size_t>(end - p) < left
@@ -49,9 +48,8 @@ const unsigned char* PieceEndPastReturns(const unsigned char* p,
     std::size_t dropped = 0;
     const unsigned char* r = p;
     const unsigned char* const last = p + span;
-    while ((r = static_cast<const unsigned char*>(
-                std::memchr(r, '\r', static_cast<std::size_t>(last - r)))) !=
-           nullptr) {
+    while ((r = static_cast<const unsigned char*>(std::memchr(
+                r, '\r', static_cast<std::size_t>(last - r)))) != nullptr) {
       ++dropped;
       ++r;
     }
@@ -60,10 +58,10 @@ const unsigned char* PieceEndPastReturns(const unsigned char* p,
     }
     kept += span - dropped;
     p = last;
-    const std::size_t more = static_cast<std::size_t>(end - p) <
-                                     kPieceLength - kept
-                                 ? static_cast<std::size_t>(end - p)
-                                 : kPieceLength - kept;
+    const std::size_t more =
+        static_cast<std::size_t>(end - p) < kPieceLength - kept
+            ? static_cast<std::size_t>(end - p)
+            : kPieceLength - kept;
     const void* line_feed = std::memchr(p, '\n', more);
     if (line_feed != nullptr) {
       return static_cast<const unsigned char*>(line_feed) + 1;

@@ -22,19 +22,18 @@ const char kCtrlZ = 0x1A;
 // its line feed, or after its kPieceLength-th byte kept, carriage returns
 // being dropped and not counted. From `p`, `kept` bytes into a piece,
 // returns where the piece ends, or nullptr when it goes on past `end`.
-// Reads no byte outside [p, end). The cutter, the skips and the keyword
-// lines' path all ask it. Its usual case is inline, as an old PC runs the
-// search as one string instruction and a call would cost more.
+// Reads no byte outside [p, end). Its usual case is inline: an old PC
+// runs the search as one string instruction, where a call costs more.
 const unsigned char* PieceEndPastReturns(const unsigned char* p,
                                          const unsigned char* end,
                                          std::size_t kept);
 inline const unsigned char* PieceEnd(const unsigned char* p,
                                      const unsigned char* end,
                                      std::size_t kept) {
-  const std::size_t left = kPieceLength - kept;
-  const std::size_t span = static_cast<std::size_t>(end - p) < left
-                               ? static_cast<std::size_t>(end - p)
-                               : left;
+  std::size_t span = kPieceLength - kept;
+  if (static_cast<std::size_t>(end - p) < span) {
+    span = static_cast<std::size_t>(end - p);
+  }
   // A line feed among the next `left` bytes ends the piece, however many
   // of the bytes before it are dropped returns.
   const void* line_feed = memchr(p, '\n', span);

@@ -41,16 +41,18 @@ const SkipKinds kKinds = MakeKinds();
 
 // 128 empty DOS lines, each a piece of its line feed alone by the piece
 // rule (a test holds it to PieceEnd).
-const char kEmptyLines[] =
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-    "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
-const std::size_t kEmptyLinesSize = sizeof kEmptyLines - 1;
+struct EmptyLines {
+  char bytes[256];
+};
+EmptyLines MakeEmptyLines() {
+  EmptyLines lines;
+  for (std::size_t i = 0; i < sizeof lines.bytes; ++i) {
+    lines.bytes[i] = i % 2 == 0 ? '\r' : '\n';
+  }
+  return lines;
+}
+const EmptyLines kEmptyLines = MakeEmptyLines();
+const std::size_t kEmptyLinesSize = sizeof kEmptyLines.bytes;
 
 // True when the piece's bytes [p, piece_end) may hold a keyword.
 inline bool MayHoldKeyword(const unsigned char* p,
@@ -83,7 +85,7 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
         const std::size_t at_hand = static_cast<std::size_t>(end - p);
         const std::size_t span =
             (at_hand < kEmptyLinesSize ? at_hand : kEmptyLinesSize) & ~1u;
-        if (span == 0 || memcmp(p, kEmptyLines, span) != 0) {
+        if (span == 0 || memcmp(p, kEmptyLines.bytes, span) != 0) {
           break;
         }
         p += span;
@@ -99,6 +101,23 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
     p = piece_end;
     skipped.resume = p;
   }
+}
+
+const SkipFunction* SkipFunctions(std::size_t* count) {
+  // Those of the builds that this processor runs, looked at once.
+  static SkipFunction runnable[8];
+  static std::size_t runnable_count = 0;
+  if (runnable_count == 0) {
+    std::size_t builds = 0;
+    const SkipBuild* all = SkipBuilds(&builds);
+    for (std::size_t i = 0; i < builds; ++i) {
+      if (all[i].skip != nullptr) {
+        runnable[runnable_count++] = all[i].skip;
+      }
+    }
+  }
+  *count = runnable_count;
+  return runnable;
 }
 
 }  // namespace pfx

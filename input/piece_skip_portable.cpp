@@ -3,12 +3,6 @@
 
 namespace pfx {
 
-const SkipFunction* SkipFunctions(std::size_t* count) {
-  static const SkipFunction kOnly[] = {SkipPiecesByBytes};
-  *count = sizeof kOnly / sizeof kOnly[0];
-  return kOnly;
-}
-
 const SkipBuild* SkipBuilds(std::size_t* count) {
   static const SkipBuild kOnly[] = {{"Bytes", SkipPiecesByBytes}};
   *count = sizeof kOnly / sizeof kOnly[0];

@@ -97,8 +97,8 @@ inline std::size_t BucketAt(const char* at) {
 // no count. Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
-  int next[kKeywordCount];       // the next row of the same bucket, or -1
-  int twin[kKeywordCount];       // the next row of the same keyword, or -1
+  int next[kKeywordCount];  // the next row of the same bucket, or -1
+  int twin[kKeywordCount];  // the next row of the same keyword, or -1
   char spaced[kKeywordCount][kLongestKeyword + 2];  // each and a blank
   int buckets[kBuckets];         // the first row of each, or -1
   unsigned bits[kKeywordCount];  // each row's bit in a set of rows
@@ -136,9 +136,8 @@ Matcher MakeMatcher() {
 
 const Matcher kMatcher = MakeMatcher();
 
-// The bytes that the value of a line on the keyword lines' path may hold:
-// printable, and no capital, which might start a keyword, no dash and no
-// cut.
+// What a value on the keyword lines' path may hold: printable bytes but
+// capitals (which might start a keyword), the dash and the cuts.
 struct PlainBytes {
   unsigned char of[256];
 };
@@ -158,11 +157,10 @@ PlainBytes MakePlainBytes() {
 const PlainBytes kPlain = MakePlainBytes();
 
 // Reads the pieces from `p` on, before `end`, that are a keyword, a blank
-// and a value of at most seven plain bytes ended by the line feed, as
-// keyword lines are one after another: the plain reader would find in such
-// a piece only that keyword, as no keyword holds another, and store its
-// value whole, without a warning. Returns the start of the first other
-// piece; each piece's end is the piece rule's.
+// and up to seven plain bytes ended by the line feed, as keyword lines
+// are: the plain reader would find only that keyword (none holds another)
+// and store the value whole, without a warning. Returns the first other
+// piece's start; each piece's end is the piece rule's.
 const unsigned char* ReadKeywordLines(const unsigned char* p,
                                       const unsigned char* end) {
   for (;;) {
@@ -269,13 +267,9 @@ void ReadPrefixFileByPieces(InputFile& input) {
 void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines) {
   LinePiece piece;
   while (!AtEndOfInput(input)) {
-    // Keyword lines go by their own path while they come one after
-    // another; pieces sure to hold no keyword are only counted. The next
-    // one is cut and matched as the plain reader does: one that may hold
-    // a keyword, the one open at the end of the bytes at hand, or the
-    // empty read at the end. One that starts with a capital, as keyword
-    // lines do, is cut at once, without the skip that would only stop
-    // there.
+    // Keyword lines by their own path, pieces sure to hold no keyword
+    // only counted; the next piece is cut and matched as the plain reader
+    // does (one that starts with a capital at once, without the skip).
     const unsigned char* next;
     const unsigned char* end;
     UnreadBytes(input, &next, &end);

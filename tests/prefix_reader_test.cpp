@@ -254,11 +254,11 @@ const pfx::SkipBuild& SkipBuildAt(std::size_t index) {
 
 class EverySkipBuild : public testing::TestWithParam<std::size_t> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    ReadPrefixFile, EverySkipBuild, testing::Range<std::size_t>(0, SkipBuildCount()),
-    [](const testing::TestParamInfo<std::size_t>& info) {
-      return std::string(SkipBuildAt(info.param).name);
-    });
+INSTANTIATE_TEST_SUITE_P(ReadPrefixFile, EverySkipBuild,
+                         testing::Range<std::size_t>(0, SkipBuildCount()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(SkipBuildAt(info.param).name);
+                         });
 
 Reading ReadPlain(const std::string& text) {
   pfx::ResetKeywordMap();
@@ -336,9 +336,8 @@ TEST_P(EverySkipBuild, MatchesThePlainReaderAtEveryOffset) {
       const Reading plain = ReadPlain(text);
       for (const bool keyword_lines : {true, false}) {
         for (const std::size_t block_size : {0, 150, 1100}) {
-          SCOPED_TRACE(testing::Message()
-                       << "keyword lines " << keyword_lines << ", block "
-                       << block_size);
+          SCOPED_TRACE(testing::Message() << "keyword lines " << keyword_lines
+                                          << ", block " << block_size);
           const Reading fast =
               ReadFast(text, build.skip, keyword_lines, block_size);
           EXPECT_EQ(fast.lists, plain.lists);

@@ -1,14 +1,12 @@
-// The mask loops of piece_skip.h for x86-64, which only the hosted builds
-// compile (C++20, GCC's attributes): 64 bytes a turn as bit masks (a bit a
-// byte, the first lowest) of line feeds, returns, cuts, capitals and last
-// letters, by AVX2, else SSE2, with POPCNT where the processor has it. The
-// last bytes, fewer than 64, are left to the byte loop.
+// The mask loops of piece_skip.h for x86-64 (C++20, GCC's attributes): 64
+// bytes a turn as bit masks (a bit a byte, the first lowest), by AVX2, else
+// SSE2, with POPCNT where the processor has it; the last bytes, fewer than
+// 64, are left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "input/keyword_map.h"
@@ -362,37 +360,15 @@ SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
 
 const SkipBuild* SkipBuilds(std::size_t* count) {
   // Looked at once, by what the processor has.
-  static const std::array<SkipBuild, 4> kBuilds = [] {
-    const bool avx2 = __builtin_cpu_supports("avx2");
-    const bool popcnt = __builtin_cpu_supports("popcnt");
-    return std::array<SkipBuild, 4>{{
-        {"Avx2", avx2 && popcnt ? SkipPiecesAvx2 : nullptr},
-        {"Sse2Popcnt", popcnt ? SkipPiecesSse2Popcnt : nullptr},
-        {"Sse2", SkipPiecesSse2},
-        {"Bytes", SkipPiecesByBytes},
-    }};
-  }();
-  *count = kBuilds.size();
-  return kBuilds.data();
-}
-
-const SkipFunction* SkipFunctions(std::size_t* count) {
-  static const struct Runnable {
-    SkipFunction all[4];
-    std::size_t count;
-  } kRunnable = [] {
-    Runnable runnable{};
-    std::size_t builds = 0;
-    const SkipBuild* all = SkipBuilds(&builds);
-    for (std::size_t i = 0; i < builds; ++i) {
-      if (all[i].skip != nullptr) {
-        runnable.all[runnable.count++] = all[i].skip;
-      }
-    }
-    return runnable;
-  }();
-  *count = kRunnable.count;
-  return kRunnable.all;
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  static const SkipBuild kBuilds[] = {
+      {"Avx2",
+       popcnt && __builtin_cpu_supports("avx2") ? SkipPiecesAvx2 : nullptr},
+      {"Sse2Popcnt", popcnt ? SkipPiecesSse2Popcnt : nullptr},
+      {"Sse2", SkipPiecesSse2},
+      {"Bytes", SkipPiecesByBytes}};
+  *count = sizeof kBuilds / sizeof kBuilds[0];
+  return kBuilds;
 }
 
 }  // namespace pfx
