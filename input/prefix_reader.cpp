@@ -99,6 +99,7 @@ struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];  // the next row of the same bucket, or -1
   int twin[kKeywordCount];  // the next row of the same keyword, or -1
+  KeywordEntry* entries[kKeywordCount];
   char spaced[kKeywordCount][kLongestKeyword + 2];  // each and a blank
   int buckets[kBuckets];         // the first row of each, or -1
   unsigned bits[kKeywordCount];  // each row's bit in a set of rows
@@ -118,6 +119,7 @@ Matcher MakeMatcher() {
     std::memcpy(matcher.spaced[row], keyword, matcher.lengths[row]);
     matcher.spaced[row][matcher.lengths[row]] = ' ';
     matcher.twin[row] = -1;
+    matcher.entries[row] = &KeywordMap[row];
     for (int later = kKeywordCount - 1; later > row; --later) {
       if (std::strcmp(kKeywords[later], keyword) == 0) {
         matcher.twin[row] = later;
@@ -163,46 +165,46 @@ const PlainBytes kPlain = MakePlainBytes();
 // piece's start; each piece's end is the piece rule's.
 const unsigned char* ReadKeywordLines(const unsigned char* p,
                                       const unsigned char* end) {
+  int row = -1;  // the last line's: keyword lines come in runs of one
   for (;;) {
     const unsigned char* const piece_end = PieceEnd(p, end, 0);
     // The shortest: a keyword, the blank, a byte and the line feed.
-    if (piece_end == nullptr ||
-        static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3 ||
-        piece_end[-1] != '\n') {
+    if (piece_end == nullptr || piece_end[-1] != '\n' ||
+        static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3) {
       return p;
     }
     const char* const line = reinterpret_cast<const char*>(p);
-    int row = kMatcher.buckets[BucketAt(line)];
-    while (row >= 0 && std::memcmp(line, kMatcher.spaced[row],
-                                   kMatcher.lengths[row] + 1) != 0) {
-      row = kMatcher.next[row];
-    }
-    if (row < 0) {
-      return p;
-    }
-    const unsigned char* const value = p + kMatcher.lengths[row] + 1;
-    const unsigned char* value_end = piece_end - 1;
-    if (value_end[-1] == '\r') {
-      --value_end;
-    }
-    if (value >= value_end ||
-        static_cast<std::size_t>(value_end - value) >= kLongestValue) {
-      return p;
+    if (row < 0 || std::memcmp(line, kMatcher.spaced[row],
+                               kMatcher.lengths[row] + 1) != 0) {
+      row = kMatcher.buckets[BucketAt(line)];
+      while (row >= 0 && std::memcmp(line, kMatcher.spaced[row],
+                                     kMatcher.lengths[row] + 1) != 0) {
+        row = kMatcher.next[row];
+      }
+      if (row < 0) {
+        return p;
+      }
     }
     // Two bytes a turn: an old PC spends as much on the turn as on a byte.
-    // The return or the line feed stops it.
+    // The line feed stops it, and the value must end at the line end.
+    const unsigned char* const value = p + kMatcher.lengths[row] + 1;
     const unsigned char* q = value;
     while (kPlain.of[q[0]] != 0 && kPlain.of[q[1]] != 0) {
       q += 2;
     }
     q += kPlain.of[q[0]];
-    if (q != value_end) {
+    const std::size_t size = static_cast<std::size_t>(q - value);
+    if (q + (*q == '\r' ? 2 : 1) != piece_end || size == 0 ||
+        size >= kLongestValue) {
       return p;
     }
     ++LineCount;
-    for (; row >= 0; row = kMatcher.twin[row]) {
-      StoreLine(KeywordMap[row], reinterpret_cast<const char*>(value),
-                static_cast<std::size_t>(value_end - value));
+    StoreLine(*kMatcher.entries[row], reinterpret_cast<const char*>(value),
+              size);
+    for (int twin = kMatcher.twin[row]; twin >= 0;
+         twin = kMatcher.twin[twin]) {
+      StoreLine(*kMatcher.entries[twin], reinterpret_cast<const char*>(value),
+                size);
     }
     p = piece_end;
   }
