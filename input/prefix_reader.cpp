@@ -12,13 +12,11 @@ namespace {
 
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
-// Adds the `size` bytes at `value` to the entry's list as a line, with its
-// line end, or only counts them where the row before has stored them.
+// Adds the `size` bytes at `value` to the entry's list, not full, as a
+// line with its line end, or only counts them where the row before has
+// stored them.
 inline void StoreLine(KeywordEntry& entry, const char* value,
                       std::size_t size) {
-  if (entry.count >= entry.capacity) {
-    ErrorAndDie("Too many %s in CBV prefix file!", entry.keyword);
-  }
   if (!entry.shared) {
     char* const to = entry.lines + entry.size;
     std::memcpy(to, value, size);
@@ -100,11 +98,13 @@ struct Matcher {
   int next[kKeywordCount];  // the next row of the same bucket, or -1
   int twin[kKeywordCount];  // the next row of the same keyword, or -1
   KeywordEntry* entries[kKeywordCount];
-  char spaced[kKeywordCount][kLongestKeyword + 2];  // each and a blank
-  int buckets[kBuckets];         // the first row of each, or -1
-  unsigned bits[kKeywordCount];  // each row's bit in a set of rows
-  unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
+  const char* spaced[kKeywordCount];  // each keyword and a blank
+  int buckets[kBuckets];              // the first row of each, or -1
+  unsigned bits[kKeywordCount];       // each row's bit in a set of rows
+  unsigned char stops[256];  // 1 for a keyword's sixth letter or a cut byte
 };
+
+char g_spaced[kKeywordCount][kLongestKeyword + 2];
 
 Matcher MakeMatcher() {
   Matcher matcher;
@@ -116,8 +116,9 @@ Matcher MakeMatcher() {
     const char* keyword = kKeywords[row];
     matcher.lengths[row] = std::strlen(keyword);
     matcher.bits[row] = 1u << row;
-    std::memcpy(matcher.spaced[row], keyword, matcher.lengths[row]);
-    matcher.spaced[row][matcher.lengths[row]] = ' ';
+    std::memcpy(g_spaced[row], keyword, matcher.lengths[row]);
+    g_spaced[row][matcher.lengths[row]] = ' ';
+    matcher.spaced[row] = g_spaced[row];
     matcher.twin[row] = -1;
     matcher.entries[row] = &KeywordMap[row];
     for (int later = kKeywordCount - 1; later > row; --later) {
@@ -166,11 +167,13 @@ const PlainBytes kPlain = MakePlainBytes();
 const unsigned char* ReadKeywordLines(const unsigned char* p,
                                       const unsigned char* end) {
   int row = -1;  // the last line's: keyword lines come in runs of one
+  std::size_t lines = 0;
   for (;;) {
     const unsigned char* const piece_end = PieceEnd(p, end, 0);
     // The shortest: a keyword, the blank, a byte and the line feed.
     if (piece_end == nullptr || piece_end[-1] != '\n' ||
         static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3) {
+      LineCount += static_cast<long long>(lines);
       return p;
     }
     const char* const line = reinterpret_cast<const char*>(p);
@@ -182,6 +185,7 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
         row = kMatcher.next[row];
       }
       if (row < 0) {
+        LineCount += static_cast<long long>(lines);
         return p;
       }
     }
@@ -194,15 +198,17 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
     }
     q += kPlain.of[q[0]];
     const std::size_t size = static_cast<std::size_t>(q - value);
-    if (q + (*q == '\r' ? 2 : 1) != piece_end || size == 0 ||
-        size >= kLongestValue) {
+    // A full list is left to the plain reader, which ends the run. A row
+    // of the same keyword is as full.
+    KeywordEntry& entry = *kMatcher.entries[row];
+    if (q + (*q == '\r' ? 2 : 1) != piece_end ||
+        size - 1 >= kLongestValue - 1 || entry.count >= entry.capacity) {
+      LineCount += static_cast<long long>(lines);
       return p;
     }
-    ++LineCount;
-    StoreLine(*kMatcher.entries[row], reinterpret_cast<const char*>(value),
-              size);
-    for (int twin = kMatcher.twin[row]; twin >= 0;
-         twin = kMatcher.twin[twin]) {
+    ++lines;
+    StoreLine(entry, reinterpret_cast<const char*>(value), size);
+    for (int twin = kMatcher.twin[row]; twin >= 0; twin = kMatcher.twin[twin]) {
       StoreLine(*kMatcher.entries[twin], reinterpret_cast<const char*>(value),
                 size);
     }
