@@ -40,7 +40,7 @@ SkipKinds MakeKinds() {
 const SkipKinds kKinds = MakeKinds();
 
 // 128 empty DOS lines, each a piece of its line feed alone by the piece
-// rule (a test holds it to PieceEnd).
+// rule, as a test holds it to the cutter.
 struct EmptyLines {
   char bytes[256];
 };

@@ -349,6 +349,14 @@ TEST_P(EverySkipBuild, MatchesThePlainReaderAtEveryOffset) {
   }
 }
 
+std::string EmptyDosLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    lines += "\r\n";
+  }
+  return lines;
+}
+
 // The skip's contract, for every build: from the start of a piece it
 // passes over exactly the whole pieces that ReadLinePiece would cut there,
 // none of which holds a keyword, and stops at the start of a piece that
@@ -374,6 +382,9 @@ TEST_P(EverySkipBuild, PassesOverWholePiecesWithoutAKeyword) {
       {"an open piece at the end", "ab\ncd", 1},
       {"an open piece of capitals at the end", "ab\nPREFI", 1},
       {"a NUL cuts as ; does", std::string("a\0BADPFX 1\nb\n", 13), 2},
+      {"runs of empty DOS lines",
+       EmptyDosLines(300) + "\r\r\n" + EmptyDosLines(129) + "x BADNUM 1\n",
+       430},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
