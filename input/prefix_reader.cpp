@@ -189,14 +189,27 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
         return p;
       }
     }
-    // Two bytes a turn: an old PC spends as much on the turn as on a byte.
-    // The line feed stops it, and the value must end at the line end.
+    // Four bytes a turn: an old PC spends as much on the turn as on a
+    // byte. The line feed stops it, and the value must end at the line end.
     const unsigned char* const value = p + kMatcher.lengths[row] + 1;
     const unsigned char* q = value;
-    while (kPlain.of[q[0]] != 0 && kPlain.of[q[1]] != 0) {
-      q += 2;
+    for (;; q += 4) {
+      if (kPlain.of[q[0]] == 0) {
+        break;
+      }
+      if (kPlain.of[q[1]] == 0) {
+        q += 1;
+        break;
+      }
+      if (kPlain.of[q[2]] == 0) {
+        q += 2;
+        break;
+      }
+      if (kPlain.of[q[3]] == 0) {
+        q += 3;
+        break;
+      }
     }
-    q += kPlain.of[q[0]];
     const std::size_t size = static_cast<std::size_t>(q - value);
     // A full list is left to the plain reader, which ends the run. A row
     // of the same keyword is as full.
