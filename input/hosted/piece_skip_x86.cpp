@@ -151,11 +151,14 @@ template <typename MaskSetup>
       if (piece_end == nullptr) {
         return {start, count};
       }
-      if (piece_end - p <= kMaskedBytes) {
-        taken = static_cast<int>(piece_end - p);
-        ends = ByteMask{1} << (taken - 1);
-      } else {
-        ends = 0;
+      // Unless it ends at that line feed, as a rule.
+      if (piece_end - p - 1 != first_feed) {
+        if (piece_end - p <= kMaskedBytes) {
+          taken = static_cast<int>(piece_end - p);
+          ends = ByteMask{1} << (taken - 1);
+        } else {
+          ends = 0;
+        }
       }
     }
     const ByteMask in_turn = Below(taken);
