@@ -137,38 +137,31 @@ template <typename MaskSetup>
   bool cut = false;                // its content has ended at a cut
   ByteMask letters_before = 0;     // capitals and returns of the last block
   std::size_t count = 0;
-  while (end - p >= kMaskedBytes) {
+  for (; end - p >= kMaskedBytes; p += kMaskedBytes) {
     const ByteMasks masks = MaskBytes(setup, p);
     // Pieces end at line feeds, as a rule. Only the piece going on from
-    // earlier bytes can reach kPieceLength bytes before one here: where it
-    // ends then, the piece rule says, and this turn takes the block up to
-    // there.
+    // earlier bytes can reach kPieceLength bytes before one here, as one
+    // that starts among these is shorter: where it ends then, the piece
+    // rule says.
     ByteMask ends = masks.line_feed;
-    int taken = kMaskedBytes;
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      const unsigned char* const piece_end = PieceEnd(start, end, 0);
+      const unsigned char* const piece_end = PieceEnd(p, end, stored);
       if (piece_end == nullptr) {
         return {start, count};
       }
-      // Unless it ends at that line feed, as a rule.
-      if (piece_end - p - 1 != first_feed) {
-        if (piece_end - p <= kMaskedBytes) {
-          taken = static_cast<int>(piece_end - p);
-          ends = ByteMask{1} << (taken - 1);
-        } else {
-          ends = 0;
-        }
+      const auto last = piece_end - p - 1;
+      if (last < first_feed) {
+        ends |= ByteMask{1} << last;
       }
     }
-    const ByteMask in_turn = Below(taken);
-    const ByteMask returns = masks.carriage_return & in_turn;
-    const ByteMask cuts = masks.cut & in_turn;
+    const ByteMask returns = masks.carriage_return;
+    const ByteMask cuts = masks.cut;
     // A keyword ends at a last letter, in content, after as many capitals
     // as the shortest keyword has, returns counted, as a dropped one joins
     // the letters around it: runs of two, four, six, from the last block.
     static_assert(kShortestKeyword == 6);
-    const ByteMask letters = (masks.capital | masks.carriage_return) & in_turn;
+    const ByteMask letters = masks.capital | returns;
     const ByteMask back = letters_before;
     const ByteMask pairs = letters & (letters << 1 | back >> 63);
     const ByteMask pairs_back = back & back << 1;
@@ -184,8 +177,7 @@ template <typename MaskSetup>
       const ByteMask sum = fresh + cuts + (cut ? 1 : 0);
       candidates &= ~(((sum ^ fresh) | cuts) & fresh);
     }
-    // A piece ended short of the block starts afresh with the next turn.
-    letters_before = taken == kMaskedBytes ? letters : 0;
+    letters_before = letters;
     while (candidates != 0) {
       const int bit = __builtin_ctzll(candidates);
       candidates &= candidates - 1;
@@ -204,19 +196,17 @@ template <typename MaskSetup>
     }
     if (ends == 0) {
       stored += static_cast<std::size_t>(
-          taken - CountBits<MaskSetup::kPopcnt>(returns));
+          kMaskedBytes - CountBits<MaskSetup::kPopcnt>(returns));
       cut = cut || cuts != 0;
-      p += taken;
       continue;
     }
     count += static_cast<std::size_t>(CountBits<MaskSetup::kPopcnt>(ends));
     const int last_end = 63 - __builtin_clzll(ends);
-    const ByteMask after = in_turn & ~Below(last_end + 1);
+    const ByteMask after = ~Below(last_end + 1);
     start = p + last_end + 1;
     stored = static_cast<std::size_t>(
-        taken - 1 - last_end - CountBits<MaskSetup::kPopcnt>(returns & after));
+        63 - last_end - CountBits<MaskSetup::kPopcnt>(returns & after));
     cut = (cuts & after) != 0;
-    p += taken;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
   return {rest.resume, count + rest.count};
