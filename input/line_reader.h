@@ -40,9 +40,6 @@ inline const unsigned char* PieceEnd(const unsigned char* p,
   if (line_feed != nullptr) {
     return static_cast<const unsigned char*>(line_feed) + 1;
   }
-  if (memchr(p, '\r', span) == nullptr) {
-    return span == kPieceLength - kept ? p + span : nullptr;
-  }
   return PieceEndPastReturns(p, end, kept);
 }
 

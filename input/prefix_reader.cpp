@@ -13,8 +13,7 @@ namespace {
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
 // Adds the `size` bytes at `value` to the entry's list, not full, as a
-// line with its line end, or only counts them where the row before has
-// stored them.
+// line, or only counts them where the row before has stored them.
 inline void StoreLine(KeywordEntry& entry, const char* value,
                       std::size_t size) {
   if (!entry.shared) {
@@ -34,8 +33,7 @@ inline bool IsPrintable(char byte) {
 }
 
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
-// after a keyword and its separator: at most a piece, and no NUL, which
-// cuts.
+// after a keyword and its separator (no NUL, which cuts).
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
   std::size_t printable = 0;
   while (printable < size && !IsPrintable(value[printable])) {
@@ -78,9 +76,8 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
   StoreLine(entry, kept, size);
 }
 
-// The bucket of a place in a line where a keyword may start: from its
-// first byte and its sixth, which every keyword has and which sets apart
-// the keywords that start alike.
+// The bucket of a place where a keyword may start: from its first byte and
+// its sixth, which every keyword has and sets apart those that start alike.
 const std::size_t kBuckets = 64;
 inline std::size_t BucketAt(const char* at) {
   return (static_cast<unsigned char>(at[0]) ^
@@ -88,11 +85,9 @@ inline std::size_t BucketAt(const char* at) {
          (kBuckets - 1);
 }
 
-// The rows by the buckets of their keywords, in row order, and the bytes
-// that stand sixth in a keyword, five bytes after where a bucket is looked
-// into: they stop the scan about once a keyword line, where first letters
-// would stop it twice or more. The cut bytes stop it too, so that it needs
-// no count. Made when the program starts.
+// The rows by their keywords' buckets, in row order, and the bytes sixth in
+// a keyword, which stop the scan about once a keyword line (first letters
+// would twice or more), as the cuts do. Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];  // the next row of the same bucket, or -1
@@ -159,11 +154,10 @@ PlainBytes MakePlainBytes() {
 
 const PlainBytes kPlain = MakePlainBytes();
 
-// Reads the pieces from `p` on, before `end`, that are a keyword, a blank
-// and up to seven plain bytes ended by the line feed, as keyword lines
-// are: the plain reader would find only that keyword (none holds another)
-// and store the value whole, without a warning. Returns the first other
-// piece's start; each piece's end is the piece rule's.
+// Reads the pieces from `p`, before `end`, that are a keyword, a blank and
+// up to seven plain bytes ended by the line feed: the plain reader would
+// find only that keyword (none holds another) and store the value whole,
+// without a warning. Returns the first other piece; ends are PieceEnd's.
 const unsigned char* ReadKeywordLines(const unsigned char* p,
                                       const unsigned char* end) {
   int row = -1;  // the last line's: keyword lines come in runs of one
@@ -211,8 +205,7 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
       }
     }
     const std::size_t size = static_cast<std::size_t>(q - value);
-    // A full list is left to the plain reader, which ends the run. A row
-    // of the same keyword is as full.
+    // A full list (a twin row is as full) is left to the plain reader.
     KeywordEntry& entry = *kMatcher.entries[row];
     if (q + (*q == '\r' ? 2 : 1) != piece_end ||
         size - 1 >= kLongestValue - 1 || entry.count >= entry.capacity) {
@@ -275,8 +268,7 @@ void ParseLine(const char* line, std::size_t size) {
 }
 
 void ReadPrefixFileByPieces(InputFile& input) {
-  // One line buffer for the whole file, so memory does not grow with the
-  // number of lines.
+  // One line buffer for the whole file, whatever its number of lines.
   LinePiece piece;
   while (!AtEndOfInput(input)) {
     ReadLinePiece(input, piece);
@@ -288,9 +280,8 @@ void ReadPrefixFileByPieces(InputFile& input) {
 void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines) {
   LinePiece piece;
   while (!AtEndOfInput(input)) {
-    // Keyword lines by their own path, pieces sure to hold no keyword
-    // only counted; the next piece is cut and matched as the plain reader
-    // does (one that starts with a capital at once, without the skip).
+    // Keyword lines by their own path, pieces sure to hold no keyword only
+    // counted; the next cut and matched (at once if it starts a capital).
     const unsigned char* next;
     const unsigned char* end;
     UnreadBytes(input, &next, &end);

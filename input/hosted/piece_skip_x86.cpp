@@ -76,8 +76,7 @@ const Tails kTails = [] {
   return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
 }
 
-// The set bits of a mask: by the processor's own POPCNT, or else by shifts
-// and adds.
+// The set bits of a mask: by the processor's POPCNT, or by shifts and adds.
 template <bool kPopcnt>
 [[gnu::always_inline]] inline int CountBits(ByteMask bits) {
   if constexpr (kPopcnt) {
@@ -117,8 +116,7 @@ template <bool kPopcnt>
   if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
     return true;
   }
-  // Every row compared, without a branch on each: almost always none
-  // matches.
+  // Every row compared, without a branch on each: almost none matches.
   bool found = false;
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < kKeywordCount; ++i) {
@@ -139,10 +137,8 @@ template <typename MaskSetup>
   std::size_t count = 0;
   for (; end - p >= kMaskedBytes; p += kMaskedBytes) {
     const ByteMasks masks = MaskBytes(setup, p);
-    // Pieces end at line feeds, as a rule. Only the piece going on from
-    // earlier bytes can reach kPieceLength bytes before one here, as one
-    // that starts among these is shorter: where it ends then, the piece
-    // rule says.
+    // Pieces end at line feeds, as a rule; only the piece going on can
+    // reach kPieceLength bytes before one here: where it ends, PieceEnd says.
     ByteMask ends = masks.line_feed;
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
@@ -212,8 +208,7 @@ template <typename MaskSetup>
   return {rest.resume, count + rest.count};
 }
 
-// "A" to "Z" moved to the bottom of the signed range, so that one signed
-// comparison finds them.
+// "A" to "Z" moved to the bottom of the signed range, for one comparison.
 constexpr char kToBottom = static_cast<char>(128 - 'A');
 constexpr char kPastZ = static_cast<char>(-128 + 26);
 
@@ -239,8 +234,8 @@ template <bool kPopcnt>
   return setup;
 }
 
-// The bytes of `v` equal to any of the `size` needles from `set`, as bits
-// from bit `16 * part` on.
+// The bytes of `v` equal to any of `size` needles from `set`, as bits from
+// bit `16 * part` on.
 [[gnu::always_inline]] inline ByteMask Gather16(__m128i v, const __m128i* set,
                                                 int size, int part) {
   __m128i any = _mm_cmpeq_epi8(v, set[0]);
