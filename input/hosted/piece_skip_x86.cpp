@@ -1,7 +1,6 @@
 // The mask loops of piece_skip.h for x86-64 (C++20, GCC's attributes): 64
 // bytes a turn as bit masks (a bit a byte, the first lowest), by AVX2, else
-// SSE2, with POPCNT where the processor has it; the last bytes, fewer than
-// 64, are left to the byte loop.
+// SSE2, POPCNT where there is one; fewer than 64 left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
@@ -31,8 +30,7 @@ struct ByteMasks {
 static_assert(sizeof kCutBytes == 3 && sizeof kLastLetters == 4,
               "the masks compare with three cuts and four last letters");
 
-// `bytes` as the last bytes of an eight-byte word, the rest NUL, which no
-// keyword holds.
+// `bytes` as the last bytes of an eight-byte word, the rest NUL.
 constexpr ByteMask WordTail(std::string_view bytes) {
   ByteMask word = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -142,7 +140,9 @@ template <typename MaskSetup>
     ByteMask ends = masks.line_feed;
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      const unsigned char* const piece_end = PieceEnd(p, end, stored);
+      // No line feed within its reach: the rule's first look is done.
+      const unsigned char* const piece_end =
+          PieceEndPastReturns(p, end, stored);
       if (piece_end == nullptr) {
         return {start, count};
       }
