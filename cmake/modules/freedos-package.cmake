@@ -11,8 +11,8 @@
 file(STRINGS packaging/changelog signed
      REGEX "^ -- .*, [0-9]+ [A-Z][a-z][a-z] [0-9]+ " LIMIT_COUNT 1)
 string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " date "${signed}")
-list(FIND "Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec" ${CMAKE_MATCH_2}
-     month)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
 # Two digits each: 101 to 112 and 101 to 131, less their first digit.
 math(EXPR month "${month} + 101")
 math(EXPR day "${CMAKE_MATCH_1} + 100")
