@@ -11,5 +11,5 @@ done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
 dash_warning='Illegal dash character found and removed in line %d!\r\n'
 # The start of every message of a failed write.
 write_failed='Write failed on file: CALLSCRN.CFG'
-temporary_left='Write failed on file: CALLSCRN.CFG; the unfinished CALLSCRN.T00 could not be removed.\r\n'
-not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.\r\n'
+temporary_left='Write failed on file: CALLSCRN.CFG;\r\nthe unfinished CALLSCRN.T00 could not be removed.\r\n'
+not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place\r\nbut may not survive a crash.\r\n'
