@@ -4,6 +4,27 @@
 
 #include "diagnostics/diagnostics.h"
 
+// The messages of a failure that leaves a file beside the others, or not
+// where it was, each with the output's name first; every line fits 79
+// columns with the longest temporary name, CALLSCRN.T99.
+#define PFX_TEMPORARY_LEFT \
+  "Write failed on file: %s;\nthe unfinished %s could not be removed.\n"
+// With the name that the run made or moved aside and could not remove.
+#define PFX_NAME_LEFT                                  \
+  "Remove failed after the new %s was put in place:\n" \
+  "%s could not be removed; it can be deleted.\n"
+// DOS: with the names of the old file and the new one.
+#define PFX_OLD_SET_ASIDE \
+  "Write failed on file: %s;\nthe old file is %s, the new one %s.\n"
+// After an exchange that could not be put back: each name with what it
+// holds now (WhatIsAt).
+#define PFX_FILES_MOVED                                     \
+  "Write failed on file: %s; files were moved meanwhile:\n" \
+  "%s holds %s, %s holds %s.\n"
+#define PFX_NOT_DURABLE                                 \
+  "Sync failed on file: %s; the new file is in place\n" \
+  "but may not survive a crash.\n"
+
 namespace pfx {
 
 namespace {
@@ -65,7 +86,7 @@ Handle FirstFreeName(Replacement& r, char* into, char letter, bool create) {
     if (!NumberedName(into, r.name, letter, number)) {
       break;
     }
-    const Handle taken = create ? CreateNewFile(r.directory, into)
+    const Handle taken = create ? CreateNewFile(r.directory, into, r.made)
                          : LookAt(r.directory, into).kind == kNothing
                              ? 0
                              : kNameTaken;
@@ -179,7 +200,8 @@ void LookAtOutput(Replacement& r, const char* name) {
   r.name = name;
   r.held = r.handle = kNoHandle;
   r.temporary[0] = r.left[0] = '\0';
-  r.made.kind = kNothing;
+  const Look none = {kNothing, false, 0, 0};
+  r.made = none;
   r.exists = true;
   r.usable = false;
   // Unlisted, a case variant of the name may stand there unseen: the
@@ -217,9 +239,6 @@ void OpenForWriteOrDie(TextOutput& output, Replacement& r, bool replace) {
   HoldInterrupts();
   g_unfinished = &r;
   r.handle = FirstFreeName(r, r.temporary, 'T', true);
-  if (r.handle != kNoHandle) {
-    r.made = LookAtOpen(r.handle);
-  }
   ReleaseInterrupts();
   if (r.handle == kNoHandle || r.made.kind != kRegularFile) {
     WriteFailedAndDie(r);

@@ -26,39 +26,6 @@ struct Replacement {
   char left[kNameSize];       // a name the run could not remove
 };
 
-// Said on standard error, with status 1, when writing the new file failed
-// and its temporary file could not be removed: the output's name and the
-// temporary file's.
-#define PFX_TEMPORARY_LEFT \
-  "Write failed on file: %s;\nthe unfinished %s could not be removed.\n"
-
-// Said, with status 1, when the new file is in place but a name that the
-// run made or moved aside could not be removed: the output's name and the
-// name left.
-#define PFX_NAME_LEFT                                  \
-  "Remove failed after the new %s was put in place:\n" \
-  "%s could not be removed; it can be deleted.\n"
-
-// Said, with status 1, on DOS when neither the new file nor the old one
-// could be given the output's name: the output's name, the old file's
-// and the new one's.
-#define PFX_OLD_SET_ASIDE \
-  "Write failed on file: %s;\nthe old file is %s, the new one %s.\n"
-
-// Said, with status 1, when another program moved the files at the last
-// step and the run could not put them back: the output's name, then each
-// name with what it holds now ("the new file", "the old file", "another
-// file", "nothing").
-#define PFX_FILES_MOVED                                     \
-  "Write failed on file: %s; files were moved meanwhile:\n" \
-  "%s holds %s, %s holds %s.\n"
-
-// Said, with status 1, when the new file is in place but the disk did not
-// confirm the rename that put it there: the output's name.
-#define PFX_NOT_DURABLE                                 \
-  "Sync failed on file: %s; the new file is in place\n" \
-  "but may not survive a crash.\n"
-
 // Looks once at what stands at `name` (found as FindName finds it),
 // following links that the system would follow, and readies `replacement`
 // for the rest. Only "no such file" counts as nothing there.
@@ -73,8 +40,9 @@ void OpenForWriteOrDie(TextOutput& output, Replacement& replacement,
 
 // Puts the finished output in place when `written` and the last bytes go
 // out; otherwise, or when any step fails, leaves the old file as it was
-// and ends the run with a message that says where the files are: "Write
-// failed on file: <name>", or one of the messages above.
+// and ends the run, with status 1, with "Write failed on file: <name>";
+// or, where a file is left or not where it was, with a message that says
+// where each file is (replace.cpp).
 void CommitOutputOrDie(TextOutput& output, Replacement& replacement,
                        bool written);
 

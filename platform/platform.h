@@ -1,24 +1,21 @@
 // Everything the program needs from the system, as small primitives: the
-// standard streams, files at a name, the local time, interruptions and the
-// end of the run. Each system has them all in a file of its own,
-// platform_linux.cpp, platform_windows.cpp or platform_dos.cpp; nothing
-// else knows the system. The protocol that puts the new output in place is
-// driver/replace.cpp's, written once over these.
+// standard streams, files at a name, the local time, interruptions, the
+// end of the run. Each system has them in a file of its own, named for it
+// (platform_linux.cpp ...); the protocol of the replace is written once
+// over them, in driver/replace.cpp.
 #pragma once
 
 #include <cstddef>
 
 namespace pfx {
 
-// An open stream, file or directory of the system: a file descriptor, or
-// a DOS handle.
+// An open stream, file or directory: a file descriptor, or a DOS handle.
 typedef int Handle;
 const Handle kStandardInput = 0, kStandardOutput = 1, kStandardError = 2;
 const Handle kNoHandle = -1;
 // CreateNewFile's answer when something has the name already.
 const Handle kNameTaken = -2;
-// The current directory, where a system has no handle on a directory: all
-// its names are there.
+// The directory of a system without handles on directories: the current.
 const Handle kCurrentDirectory = -3;
 
 // Room for a name in a directory: an 8.3 name on DOS, whose pointers are
@@ -35,8 +32,7 @@ const std::size_t kLeafRoom = sizeof(void*) == 2 ? 16 : 256;
 void PrepareRun(void (*cleanup)());
 
 // Holds interruptions off until the matching release; holds nest, and one
-// never released holds for good. Where there are no interruptions, as in a
-// browser, both do nothing.
+// never released holds for good. Without interruptions, both do nothing.
 void HoldInterrupts();
 void ReleaseInterrupts();
 
@@ -53,18 +49,17 @@ struct Block {
   std::size_t size;
 };
 
-// The fixed block through which the input is read and then the output
-// written, sized for the system.
+// The block through which the input is read, then the output written.
 Block InputBlock();
 
-// Calls `consider` with `context` for each name in the current directory,
-// until it returns false. False when the directory could not be listed to
-// its end (or at all); a system whose names ignore case lists nothing.
+// Calls `consider` with `context` for each name in the current directory
+// until it returns false; false when the listing failed. A system whose
+// names ignore case lists nothing.
 bool ListNames(bool (*consider)(void* context, const char* name),
                void* context);
 
-// Opens the input file `name` for reading; kNoHandle when it cannot, or
-// when it is a directory.
+// Opens the file `name` for reading; kNoHandle when it cannot, or for a
+// directory.
 Handle OpenInput(const char* name);
 
 // What stands at a name.
@@ -76,47 +71,41 @@ enum FileKind {
   kUnseen,       // the look failed: anything may stand there
 };
 
-// One look at a name or an open file. Two looks are of the same file when
-// kind, device and inode agree; a system without such numbers gives 0.
+// A look at a file: the same file when kind, device and inode agree (0 on
+// a system without such numbers).
 struct Look {
   FileKind kind;
   bool writable;  // the running user may write it (no read-only mark)
   unsigned long long device, inode;
 };
 
-// A handle on the current directory, through which every later step on
-// the output goes; kCurrentDirectory where a system has none.
+// A handle on the current directory for every later step on the output;
+// kNoHandle when it cannot.
 Handle HoldDirectory();
 
 // Looks at `leaf` in `directory` without following a link.
 Look LookAt(Handle directory, const char* leaf);
 
-// Looks at the open file `handle`.
-Look LookAtOpen(Handle handle);
-
-// For the link at `leaf` in `directory` (a kLink look `link`): when the
-// system would follow it, moves `directory` and `leaf` (kLeafRoom bytes)
-// to what it names and returns true. A system that never gives kLink
-// returns false.
+// For the link `link` at `leaf`: when the system would follow it, moves
+// `directory` and `leaf` (kLeafRoom bytes) to what it names; else false.
 bool FollowLink(Handle& directory, char* leaf, const Look& link);
 
-// Holds the regular file of the look `look` at `leaf`, whose attributes
-// the new file will get, in `held`: false when what is open is not that
-// file. A system that carries nothing across holds nothing (kNoHandle).
+// Opens into `held` the file of the look `look` at `leaf`, whose
+// attributes the new file will get; false when it is not that file. A
+// system that carries nothing across holds kNoHandle.
 bool HoldFile(Handle directory, const char* leaf, const Look& look,
               Handle& held);
 
-// Creates the file `leaf` in `directory` for writing, readable and
-// writable by the running user alone, never through anything that has
-// that name: its handle, kNameTaken when the name is taken, kNoHandle.
-Handle CreateNewFile(Handle directory, const char* leaf);
+// Creates `leaf` for writing, for the running user alone, never through
+// anything of that name, and looks at it into `made`: its handle,
+// kNameTaken, or kNoHandle.
+Handle CreateNewFile(Handle directory, const char* leaf, Look& made);
 
-// Gives the new file `handle` what the old file (`held`, of the look
-// `old`) carried: its owner and group as far as the user may, its ACL and
-// extended attributes, then its mode, never letting in anyone whom the old
-// file kept out. With `old` of kind kNothing, gives it what a new file
-// made there by any program gets (an open with mode 0666). False when any
-// of it could not be given; a system that keeps none of these gives all.
+// Gives the new file `handle` what the old one (`held`, looked at as
+// `old`) carried: owner and group as far as the user may, ACL, extended
+// attributes, then mode, never letting in anyone whom the old file kept
+// out; with no old file, what an open with mode 0666 would give. False
+// when it cannot; true on a system that keeps none of these.
 bool CarryAttributes(Handle directory, Handle held, const Look& old,
                      Handle handle);
 
@@ -140,18 +129,16 @@ enum RenameWay {
   kSecondName,  // a second name `to`, never replacing; `from` stays
 };
 
-// Puts `from` at `to` in `directory` the way `way` says. Where a system
-// has no such step it answers kStepUnsupported, and the protocol takes
-// the next: a system with a plain rename alone supports kNew (and kOver
-// when its rename replaces).
+// Puts `from` at `to` the way `way` says, or answers kStepUnsupported and
+// the protocol takes another way: a plain rename alone is kNew (and kOver
+// where it replaces).
 Step Rename(Handle directory, const char* from, const char* to, RenameWay way);
 
 // Removes `leaf`; kStepDone when it is gone, nothing there included.
 Step RemoveName(Handle directory, const char* leaf);
 
-// Flushes the directory's names to the disk: kStepUnsupported where no
-// handle that the user may have can sync it, or where every step is on
-// the disk when it returns.
+// Flushes the directory's names to the disk: kStepUnsupported where the
+// handle cannot (the user may not read it), or every step is on the disk.
 Step SyncDirectory(Handle directory);
 
 // The year such as 1993, month and day from 1, weekday 0 for Sunday.

@@ -197,11 +197,6 @@ Look LookAt(Handle, const char* leaf) {
   return look;
 }
 
-Look LookAtOpen(Handle) {
-  Look look = {kRegularFile, true, 0, 0};
-  return look;
-}
-
 bool FollowLink(Handle&, char*, const Look&) {
   return false;
 }
@@ -211,7 +206,8 @@ bool HoldFile(Handle, const char*, const Look&, Handle& held) {
   return true;
 }
 
-Handle CreateNewFile(Handle, const char* leaf) {
+Handle CreateNewFile(Handle, const char* leaf, Look& made) {
+  made.kind = kRegularFile;
   int handle = kNoHandle;
   const unsigned error = _dos_creatnew(leaf, _A_NORMAL, &handle);
   return error == 0 ? handle : error == kFileExists ? kNameTaken : kNoHandle;

@@ -44,10 +44,6 @@ char g_new_names[kAttributeRoom];
 char g_old_value[kAttributeRoom];
 char g_new_value[kAttributeRoom];
 
-int At(Handle directory) {
-  return directory == kCurrentDirectory ? AT_FDCWD : directory;
-}
-
 // Runs with every signal blocked, so once: cleans up and ends the process
 // by the signal it took, for its parent to see.
 extern "C" void CleanUpAndRaise(int signal_number) {
@@ -299,32 +295,24 @@ Handle HoldDirectory() {
 
 Look LookAt(Handle directory, const char* leaf) {
   struct stat status;
-  if (fstatat(At(directory), leaf, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(directory, leaf, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return {errno == ENOENT ? kNothing : kUnseen, false, 0, 0};
   }
   Look look = LookOf(status);
   // Decided by the effective user, as an open for writing would be.
   look.writable = look.kind != kRegularFile ||
-                  faccessat(At(directory), leaf, W_OK, AT_EACCESS) == 0;
+                  faccessat(directory, leaf, W_OK, AT_EACCESS) == 0;
   return look;
-}
-
-Look LookAtOpen(Handle handle) {
-  struct stat status;
-  if (fstat(handle, &status) != 0) {
-    return {kUnseen, false, 0, 0};
-  }
-  return LookOf(status);
 }
 
 bool FollowLink(Handle& directory, char* leaf, const Look& /*link*/) {
   struct stat link;
   char target[4096];
-  if (fstatat(At(directory), leaf, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !MayFollowLink(At(directory), link.st_uid)) {
+  if (fstatat(directory, leaf, &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !MayFollowLink(directory, link.st_uid)) {
     return false;
   }
-  const ssize_t length = readlinkat(At(directory), leaf, target, sizeof target);
+  const ssize_t length = readlinkat(directory, leaf, target, sizeof target);
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof target) {
     return false;
   }
@@ -337,8 +325,7 @@ bool FollowLink(Handle& directory, char* leaf, const Look& /*link*/) {
   }
   if (slash != nullptr) {
     *slash = '\0';
-    const int next =
-        OpenDirectory(At(directory), slash == target ? "/" : target);
+    const int next = OpenDirectory(directory, slash == target ? "/" : target);
     if (next < 0) {
       return false;
     }
@@ -351,21 +338,25 @@ bool FollowLink(Handle& directory, char* leaf, const Look& /*link*/) {
 
 bool HoldFile(Handle directory, const char* leaf, const Look& look,
               Handle& held) {
-  held = openat(At(directory), leaf,
+  held = openat(directory, leaf,
                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (held < 0) {
     held = kNoHandle;
     return false;
   }
-  const Look open = LookAtOpen(held);
-  return open.kind == kRegularFile && open.device == look.device &&
-         open.inode == look.inode;
+  struct stat open;
+  return fstat(held, &open) == 0 && S_ISREG(open.st_mode) &&
+         open.st_dev == look.device && open.st_ino == look.inode;
 }
 
-Handle CreateNewFile(Handle directory, const char* leaf) {
+Handle CreateNewFile(Handle directory, const char* leaf, Look& made) {
   // O_EXCL also refuses a symbolic link of that name.
-  const int fd = openat(At(directory), leaf,
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd =
+      openat(directory, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  struct stat status;
+  if (fd >= 0 && fstat(fd, &status) == 0) {
+    made = LookOf(status);
+  }
   return fd >= 0 ? fd : errno == EEXIST ? kNameTaken : kNoHandle;
 }
 
@@ -373,7 +364,7 @@ bool CarryAttributes(Handle directory, Handle held, const Look& /*old*/,
                      Handle handle) {
   struct stat old;
   if (held == kNoHandle) {
-    return GiveNewFilesMode(At(directory), handle);
+    return GiveNewFilesMode(directory, handle);
   }
   if (fstat(held, &old) != 0) {
     return false;
@@ -409,7 +400,7 @@ bool CloseFile(Handle handle, bool flush) {
 }
 
 Step Rename(Handle directory, const char* from, const char* to, RenameWay way) {
-  const int at = At(directory);
+  const int at = directory;
   int result;
   switch (way) {
     case kExchange:
@@ -437,8 +428,8 @@ Step Rename(Handle directory, const char* from, const char* to, RenameWay way) {
 }
 
 Step RemoveName(Handle directory, const char* leaf) {
-  return unlinkat(At(directory), leaf, 0) == 0 || errno == ENOENT ? kStepDone
-                                                                  : kStepFailed;
+  return unlinkat(directory, leaf, 0) == 0 || errno == ENOENT ? kStepDone
+                                                              : kStepFailed;
 }
 
 Step SyncDirectory(Handle directory) {

@@ -121,10 +121,6 @@ Look LookAt(Handle /*directory*/, const char* leaf) {
           (attributes & FILE_ATTRIBUTE_READONLY) == 0, 0, 0};
 }
 
-Look LookAtOpen(Handle /*handle*/) {
-  return {kRegularFile, true, 0, 0};
-}
-
 bool FollowLink(Handle& /*directory*/, char* /*leaf*/, const Look& /*link*/) {
   return false;
 }
@@ -135,7 +131,8 @@ bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
   return true;
 }
 
-Handle CreateNewFile(Handle /*directory*/, const char* leaf) {
+Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
+  made = {kRegularFile, true, 0, 0};
   // The console event's thread may delete it while it is open.
   const HANDLE file =
       CreateFileA(leaf, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,

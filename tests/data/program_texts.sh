@@ -13,3 +13,5 @@ dash_warning='Illegal dash character found and removed in line %d!\r\n'
 write_failed='Write failed on file: CALLSCRN.CFG'
 temporary_left='Write failed on file: CALLSCRN.CFG;\r\nthe unfinished CALLSCRN.T00 could not be removed.\r\n'
 not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place\r\nbut may not survive a crash.\r\n'
+# What a run says when another program moved the files at the last step.
+files_moved='Write failed on file: CALLSCRN.CFG; files were moved meanwhile:\r\nCALLSCRN.CFG holds the new file, CALLSCRN.T00 holds nothing.\r\n'
