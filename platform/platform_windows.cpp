@@ -58,15 +58,11 @@ void ReleaseInterrupts() {
 }
 
 bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const int written = _write(handle, bytes, Chunk(count));
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
+  int written = 1;
+  for (std::size_t done = 0; done < count && written > 0; done += written) {
+    written = _write(handle, bytes + done, Chunk(count - done));
   }
-  return true;
+  return written > 0;
 }
 
 long ReadSome(Handle handle, char* bytes, std::size_t count) {

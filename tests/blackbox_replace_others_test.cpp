@@ -238,6 +238,29 @@ TEST(ReplaceOthers, GroupThatCannotBeGivenGainsNoReader) {
   }
 }
 
+// A BBS directory of nobody's holding the input, and a directory `where`
+// (bbs itself or another) of nobody's, with nobody's old CALLSCRN.CFG in
+// it when `old_file`.
+struct NobodysBbs {
+  ScratchDir scratch;
+  fs::path bbs = scratch.path / "bbs";
+  fs::path config;
+  NobodysBbs(bool old_file, const char* where) {
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::others_exec);
+    config = scratch.path / where / "CALLSCRN.CFG";
+    fs::create_directories(bbs);
+    fs::create_directories(config.parent_path());
+    WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
+    if (old_file) {
+      WriteFile(config, kOldConfig);
+      chown(config.c_str(), kOtherUser, kOtherUser);
+    }
+    chown(bbs.c_str(), kOtherUser, kOtherUser);
+    chown(config.parent_path().c_str(), kOtherUser, kOtherUser);
+  }
+};
+
 // Run by nobody, through a link into a directory that nobody may write
 // and search but not read, so that it can be held only for lookups: the
 // run cannot sync it, and does not call that a disk fault.
@@ -245,22 +268,10 @@ TEST(ReplaceOthers, DirectoryThatCannotBeReadIsNoDiskFault) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix permission bits are Linux's");
   for (const bool old_file : {true, false}) {
     SCOPED_TRACE(old_file);
-    ScratchDir scratch;
-    fs::permissions(scratch.path,
-                    fs::perms::owner_all | fs::perms::others_exec);
-    const fs::path bbs = scratch.path / "bbs";
-    const fs::path conf = scratch.path / "conf";
-    fs::create_directory(bbs);
-    fs::create_directory(conf);
-    WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
+    NobodysBbs d(old_file, "conf");
+    const fs::path& bbs = d.bbs;
+    const fs::path& conf = d.config.parent_path();
     fs::create_symlink("../conf/CALLSCRN.CFG", bbs / "CALLSCRN.CFG");
-    if (old_file) {
-      WriteFile(conf / "CALLSCRN.CFG", kOldConfig);
-      ASSERT_EQ(chown((conf / "CALLSCRN.CFG").c_str(), kOtherUser, kOtherUser),
-                0);
-    }
-    ASSERT_EQ(chown(bbs.c_str(), kOtherUser, kOtherUser), 0);
-    ASSERT_EQ(chown(conf.c_str(), kOtherUser, kOtherUser), 0);
     ASSERT_EQ(chmod(conf.c_str(), 0333), 0);
     const auto run = RunProgram(bbs, {.input = "y\n", .as_other_user = true});
     EXPECT_EQ(run.status, 0);
@@ -280,18 +291,8 @@ TEST(ReplaceOthers, UnlistableCurrentDirectoryAsksOnlyAboutAFile) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix permission bits are Linux's");
   for (const bool old_file : {true, false}) {
     SCOPED_TRACE(old_file);
-    ScratchDir scratch;
-    fs::permissions(scratch.path,
-                    fs::perms::owner_all | fs::perms::others_exec);
-    const fs::path bbs = scratch.path / "bbs";
-    fs::create_directory(bbs);
-    WriteFile(bbs / "PREFIXES.TXT", kTypicalInput);
-    if (old_file) {
-      WriteFile(bbs / "CALLSCRN.CFG", kOldConfig);
-      ASSERT_EQ(chown((bbs / "CALLSCRN.CFG").c_str(), kOtherUser, kOtherUser),
-                0);
-    }
-    ASSERT_EQ(chown(bbs.c_str(), kOtherUser, kOtherUser), 0);
+    NobodysBbs d(old_file, "bbs");
+    const fs::path& bbs = d.bbs;
     ASSERT_EQ(chmod(bbs.c_str(), 0333), 0);
     const auto run = RunProgram(bbs, {.input = "y\n", .as_other_user = true});
     chmod(bbs.c_str(), 0755);
