@@ -122,7 +122,9 @@ void CheckExchangeOrDie(Replacement& r) {
 // failure renames it back, or names both.
 void SetAsideOrDie(Replacement& r) {
   char aside[kNameSize];
-  // An interruption still ends the run while a free name is looked for.
+  // An interruption still ends the run while a free name is looked for:
+  // the old file is not touched yet.
+  ReleaseInterrupts();
   const bool free = FirstFreeName(r, aside, 'O', false) != kNoHandle;
   HoldInterrupts();
   if (!free || Rename(r.directory, r.leaf, aside, kNew) != kStepDone) {
@@ -164,7 +166,10 @@ void PutNewOrDie(Replacement& r) {
 
 // Puts the new file in place of the file asked about alone: by an
 // exchange that is checked, or after a last look that finds that file.
+// Interruptions are held off for good: from here on, one would report a
+// failure that did not happen.
 void PutInPlaceOrDie(Replacement& r) {
+  HoldInterrupts();
   if (r.old.kind == kRegularFile) {
     const Step exchanged = Rename(r.directory, r.temporary, r.leaf, kExchange);
     if (exchanged == kStepDone) {
@@ -255,9 +260,6 @@ void CommitOutputOrDie(TextOutput& output, Replacement& r, bool written) {
   if (!ok) {
     WriteFailedAndDie(r);
   }
-  // From the last steps on, the run is finished whatever comes: an
-  // interruption would report a failure that did not happen.
-  HoldInterrupts();
   PutInPlaceOrDie(r);
   if (r.left[0] != '\0') {
     ErrorAndDie(PFX_NAME_LEFT, r.name, r.left);

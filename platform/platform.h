@@ -31,8 +31,9 @@ const std::size_t kLeafRoom = sizeof(void*) == 2 ? 16 : 256;
 // RemoveName.
 void PrepareRun(void (*cleanup)());
 
-// Holds interruptions off until the matching release; holds nest, and one
-// never released holds for good. Without interruptions, both do nothing.
+// Holds interruptions off until the matching release, when one that came
+// meanwhile takes effect; holds nest, and one never released holds for
+// good. Without interruptions, both do nothing.
 void HoldInterrupts();
 void ReleaseInterrupts();
 

@@ -23,8 +23,9 @@ void NoCleanup() {}
 void (*g_cleanup)() = NoCleanup;
 int g_break_checking = 0;     // DOS's setting when the run began
 unsigned g_input_device = 0;  // standard input's IOCTL 4400h bits
-// While held, a Ctrl-C no longer ends the run.
+// While held, a Ctrl-C waits for the release; held for good, it is lost.
 volatile int g_hold_depth = 0;
+volatile bool g_break_waits = false;
 
 // Gets (AL 0) or sets (AL 1, to `on`) DOS's BREAK checking.
 int BreakChecking(unsigned char function, int on) {
@@ -70,6 +71,7 @@ void __interrupt __far OnBreak() {
   if (g_hold_depth == 0) {
     EndProcess(kInterruptedStatus);
   }
+  g_break_waits = true;
 }
 
 // INT 24h: fails the call that met the error, so that the program sees
@@ -129,13 +131,14 @@ void PrepareRun(void (*cleanup)()) {
   BreakChecking(1, 1);
 }
 
-// Here the run needs only holds for good, never released.
 void HoldInterrupts() {
   ++g_hold_depth;
 }
 
 void ReleaseInterrupts() {
-  --g_hold_depth;
+  if (--g_hold_depth == 0 && g_break_waits) {
+    EndProcess(kInterruptedStatus);
+  }
 }
 
 bool WriteAll(Handle handle, const char* bytes, std::size_t count) {

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ReplaceSwapped, ::testing::ValuesIn(kSwapCases),
 // Just after the exchange, nobody moves the old file away from the
 // temporary name: the new file is at the name and cannot be put back, and
 // the run says where each file is.
-TEST(ReplaceOthers, OldFileMovedAfterTheExchangeIsSaid) {
+TEST(Replace, OldFileMovedAfterTheExchangeIsSaid) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix owners and sticky directories are Linux's");
   StickyDir d;
   const auto run = RunProgram(
@@ -190,7 +190,7 @@ TEST(ReplaceOthers, OldFileMovedAfterTheExchangeIsSaid) {
 // it is refused, the old file kept, unless the old group's bits are the
 // others' and no set-group-ID bit goes with them, so that no member of
 // the new group may read or write what it could not before.
-TEST(ReplaceOthers, GroupThatCannotBeGivenGainsNoReader) {
+TEST(Replace, GroupThatCannotBeGivenGainsNoReader) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix groups are Linux's");
   constexpr gid_t kCrowd = 4400, kSecret = 4402;  // nobody is in neither
   struct Case {
@@ -264,7 +264,7 @@ struct NobodysBbs {
 // Run by nobody, through a link into a directory that nobody may write
 // and search but not read, so that it can be held only for lookups: the
 // run cannot sync it, and does not call that a disk fault.
-TEST(ReplaceOthers, DirectoryThatCannotBeReadIsNoDiskFault) {
+TEST(Replace, DirectoryThatCannotBeReadIsNoDiskFault) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix permission bits are Linux's");
   for (const bool old_file : {true, false}) {
     SCOPED_TRACE(old_file);
@@ -287,7 +287,7 @@ TEST(ReplaceOthers, DirectoryThatCannotBeReadIsNoDiskFault) {
 // A current directory that nobody may write and search but not list: the
 // question is asked only where a file stands, and either way the run
 // writes the new file.
-TEST(ReplaceOthers, UnlistableCurrentDirectoryAsksOnlyAboutAFile) {
+TEST(Replace, UnlistableCurrentDirectoryAsksOnlyAboutAFile) {
   SKIP_UNLESS_ROOT_ON_LINUX("Unix permission bits are Linux's");
   for (const bool old_file : {true, false}) {
     SCOPED_TRACE(old_file);
@@ -308,7 +308,7 @@ TEST(ReplaceOthers, UnlistableCurrentDirectoryAsksOnlyAboutAFile) {
 // Where no old file stood, the new file gets what a file that any program
 // opens with mode 0666 gets there: under a default ACL, its access ACL
 // and mode, whatever the umask.
-TEST(ReplaceOthers, NewFileGetsWhatTheDefaultAclGivesAnyNewFile) {
+TEST(Replace, NewFileGetsWhatTheDefaultAclGivesAnyNewFile) {
   SKIP_UNDER_EMULATOR("ACLs are Linux's");
   // user::rwx user:nobody:rw- group::r-x mask::rwx other::r--
   const std::string acl = {2,  0,  0,  0,  1,  0,  7,  0,  -1, -1, -1,
