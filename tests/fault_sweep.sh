@@ -22,7 +22,8 @@
 #   - a signal ends the run with 128 + N, or is held off and the run ends
 #     with 0;
 #   - no CALLSCRN.Tnn is removed after the rename that put it in place.
-# Exits 77 (skipped) without strace.
+# Exits 77 (skipped) without strace; FAULT_SWEEP_SIGNALS (below) narrows
+# the signals.
 #   fault_sweep.sh PROGRAM SOURCE_DIR [JOBS]
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -87,6 +88,9 @@ signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO SIGVTALRM
 for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
   signals="$signals $number"
 done
+# FAULT_SWEEP_SIGNALS, when set, names the signals to deliver instead
+# (empty: none), for a quicker sweep of the errors alone.
+signals=${FAULT_SWEEP_SIGNALS-$signals}
 
 # The failures that fit a call: what the system could really answer there.
 # brk never returns an error; it fails by not moving the break, which the
