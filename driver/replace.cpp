@@ -134,7 +134,10 @@ void SetAsideOrDie(Replacement& r) {
     if (Rename(r.directory, aside, r.leaf, kNew) == kStepDone) {
       WriteFailedAndDie(r);
     }
-    ErrorAndDie(PFX_OLD_SET_ASIDE, r.name, aside, r.temporary);
+    char made[kNameSize];
+    strcpy(made, r.temporary);
+    r.temporary[0] = '\0';  // complete, and kept
+    ErrorAndDie(PFX_OLD_SET_ASIDE, r.name, aside, made);
   }
   r.temporary[0] = '\0';
   if (RemoveName(r.directory, aside) != kStepDone) {
@@ -239,12 +242,10 @@ void OpenForWriteOrDie(TextOutput& output, Replacement& r, bool replace) {
   if (!r.usable || (r.old.kind == kRegularFile && !replace)) {
     ErrorAndDie("Write failed on file: %s", r.name);
   }
-  // Held, so that the file is never made without being recorded for the
-  // cleanup.
-  HoldInterrupts();
+  // CreateNewFile records the file in `made` before an interruption can
+  // see it: the cleanup removes the temporary name only when it holds that.
   g_unfinished = &r;
   r.handle = FirstFreeName(r, r.temporary, 'T', true);
-  ReleaseInterrupts();
   if (r.handle == kNoHandle || r.made.kind != kRegularFile) {
     WriteFailedAndDie(r);
   }

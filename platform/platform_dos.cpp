@@ -220,9 +220,11 @@ bool HoldFile(Handle, const char*, const Look&, Handle& held) {
 }
 
 Handle CreateNewFile(Handle, const char* leaf, Look& made) {
-  made.kind = kRegularFile;
   int handle = kNoHandle;
   const unsigned error = _dos_creatnew(leaf, _A_NORMAL, &handle);
+  if (error == 0) {
+    made.kind = kRegularFile;
+  }
   return error == 0 ? handle : error == kFileExists ? kNameTaken : kNoHandle;
 }
 

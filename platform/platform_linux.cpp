@@ -350,14 +350,18 @@ bool HoldFile(Handle directory, const char* leaf, const Look& look,
 }
 
 Handle CreateNewFile(Handle directory, const char* leaf, Look& made) {
-  // O_EXCL also refuses a symbolic link of that name.
+  // O_EXCL also refuses a symbolic link of that name. Held, so that the
+  // file is never made without being looked at.
+  HoldInterrupts();
   const int fd =
       openat(directory, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int error = errno;
   struct stat status;
   if (fd >= 0 && fstat(fd, &status) == 0) {
     made = LookOf(status);
   }
-  return fd >= 0 ? fd : errno == EEXIST ? kNameTaken : kNoHandle;
+  ReleaseInterrupts();
+  return fd >= 0 ? fd : error == EEXIST ? kNameTaken : kNoHandle;
 }
 
 bool CarryAttributes(Handle directory, Handle held, const Look& /*old*/,

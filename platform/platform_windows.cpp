@@ -128,13 +128,18 @@ bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
 }
 
 Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
-  made = {kRegularFile, true, 0, 0};
-  // The console event's thread may delete it while it is open.
+  // The console event's thread may delete it while it is open, but never
+  // while it is being made.
+  HoldInterrupts();
   const HANDLE file =
       CreateFileA(leaf, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = GetLastError();
+  if (file != INVALID_HANDLE_VALUE) {
+    made = {kRegularFile, true, 0, 0};
+  }
+  ReleaseInterrupts();
   if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
                ? kNameTaken
                : kNoHandle;

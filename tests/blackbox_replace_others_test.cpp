@@ -346,4 +346,22 @@ TEST(Replace, NewFileGetsWhatTheDefaultAclGivesAnyNewFile) {
   }
 }
 
+// Every message of a replace that names files fits a console's 79
+// columns, each line, even with the longest numbered names the run gives.
+TEST(Replace, MessagesFitTheConsoleWithTheLongestNames) {
+  for (const char* name : {"temporary_left", "name_left", "old_set_aside",
+                           "files_moved", "not_durable"}) {
+    SCOPED_TRACE(name);
+    std::string text = ProgramText(name);
+    for (std::size_t at; (at = text.find("00")) != std::string::npos;) {
+      text.replace(at, 2, "99");
+    }
+    for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
+      end = text.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+      EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+    }
+  }
+}
+
 }  // namespace
