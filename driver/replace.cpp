@@ -58,8 +58,9 @@ void RemoveTemporary(Replacement& r) {
     r.handle = kNoHandle;
   }
   if (r.temporary[0] != '\0') {
+    // A file made but not seen is the run's too: no one else makes it.
     const Look now = LookAt(r.directory, r.temporary);
-    const bool ours = SameFile(now, r.made);
+    const bool ours = SameFile(now, r.made) || r.made.kind == kUnseen;
     if ((ours && RemoveName(r.directory, r.temporary) != kStepDone) ||
         now.kind == kUnseen) {
       strcpy(r.left, r.temporary);

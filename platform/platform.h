@@ -98,8 +98,9 @@ bool HoldFile(Handle directory, const char* leaf, const Look& look,
               Handle& held);
 
 // Creates `leaf` for writing, for the running user alone, never through
-// anything of that name, and looks at it into `made` before PrepareRun's
-// cleanup could see it: its handle, kNameTaken, or kNoHandle.
+// anything of that name, and looks at it into `made` (kUnseen when that
+// fails) before PrepareRun's cleanup could see it: its handle,
+// kNameTaken, or kNoHandle.
 Handle CreateNewFile(Handle directory, const char* leaf, Look& made);
 
 // Gives the new file `handle` what the old one (`held`, looked at as

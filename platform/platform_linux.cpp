@@ -357,8 +357,8 @@ Handle CreateNewFile(Handle directory, const char* leaf, Look& made) {
       openat(directory, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   const int error = errno;
   struct stat status;
-  if (fd >= 0 && fstat(fd, &status) == 0) {
-    made = LookOf(status);
+  if (fd >= 0) {
+    made = fstat(fd, &status) == 0 ? LookOf(status) : Look{kUnseen, 0, 0, 0};
   }
   ReleaseInterrupts();
   return fd >= 0 ? fd : error == EEXIST ? kNameTaken : kNoHandle;
