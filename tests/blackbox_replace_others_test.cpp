@@ -27,11 +27,13 @@ namespace {
 
 using namespace pfx_test;
 
-#define SKIP_UNLESS_ROOT_ON_LINUX(why)                          \
-  SKIP_UNDER_EMULATOR(why);                                     \
-  if (geteuid() != 0) {                                         \
-    SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
-  }
+#define SKIP_UNLESS_ROOT_ON_LINUX(why)                            \
+  do {                                                            \
+    SKIP_UNLESS_LINUX_PROGRAM(why);                               \
+    if (geteuid() != 0) {                                         \
+      SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
+    }                                                             \
+  } while (false)
 
 // `command` run by sh in `dir` as the user nobody.
 std::string AsNobody(const fs::path& dir, const std::string& command) {
@@ -309,7 +311,7 @@ TEST(Replace, UnlistableCurrentDirectoryAsksOnlyAboutAFile) {
 // opens with mode 0666 gets there: under a default ACL, its access ACL
 // and mode, whatever the umask.
 TEST(Replace, NewFileGetsWhatTheDefaultAclGivesAnyNewFile) {
-  SKIP_UNDER_EMULATOR("ACLs are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("ACLs are Linux's");
   // user::rwx user:nobody:rw- group::r-x mask::rwx other::r--
   const std::string acl = {2,  0,  0,  0,  1,  0,  7,  0,  -1, -1, -1,
                            -1, 2,  0,  6,  0,  -2, -1, 0,  0,  4,  0,
