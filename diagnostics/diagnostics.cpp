@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "diagnostics/format.h"
-#include "platform/console.h"
+#include "diagnostics/console.h"
 #include "platform/platform.h"
 
 namespace pfx {

@@ -1,10 +1,10 @@
 #include "driver/run.h"
 
+#include "diagnostics/console.h"
 #include "diagnostics/diagnostics.h"
 #include "driver/files.h"
 #include "input/prefix_reader.h"
 #include "output/config_writer.h"
-#include "platform/console.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -14,14 +14,6 @@ const char kQuestionNotShown[] =
     "Aborting translation: the overwrite question could not be shown.\n";
 const char kAnswerNotRead[] =
     "Aborting translation: the answer could not be read.\n";
-const char kNotDurable[] =
-    "Sync failed on file: %s; the new file is in place but may not survive "
-    "a crash.\n";
-const char kTemporaryLeft[] =
-    "Write failed on file: %s; the unfinished %s could not be removed.\n";
-const char kNameLeft[] = "Remove failed on file: %s; the new %s is in place.\n";
-const char kOldSetAside[] =
-    "Write failed on file: %s; the old file is %s, the new one %s.\n";
 
 namespace {
 
@@ -53,8 +45,8 @@ void ShowUsage() {
   EndRun(0);
 }
 
-bool ConfirmOverwrite() {
-  if (!OutputExists(kOutputName)) {
+bool ConfirmOverwrite(const Replacement& replacement) {
+  if (!replacement.exists) {
     return false;
   }
   const bool asked =
@@ -85,14 +77,16 @@ void RunTranslation(int argc, char** /*argv*/) {
   ReadPrefixFile(input);
   CloseInputOrDie(input, kInputName);
 
-  const bool replace = ConfirmOverwrite();
-  // The new file replaces the old one only once it is complete on disk,
-  // and success is reported only after that; a file the Sysop was not
-  // asked about is never replaced.
+  // The file asked about is the one looked at here, and the only one
+  // that may be replaced; the new file replaces it only once it is
+  // complete on disk, and success is reported only after that.
+  Replacement replacement;
+  LookAtOutput(replacement, kOutputName);
+  const bool replace = ConfirmOverwrite(replacement);
   TextOutput output;
-  OpenForWriteOrDie(output, kOutputName, replace);
+  OpenForWriteOrDie(output, replacement, replace);
   const bool written = WriteConfig(output, LocalTimeNow());
-  CommitOutputOrDie(output, written, kOutputName);
+  CommitOutputOrDie(output, replacement, written);
   WriteWith(kStandardOutput, "Translated file (%s) has been generated.\n",
             kOutputName);
   EndRun(0);

@@ -1,15 +1,14 @@
-// The platform layer on Windows XP and later, over KERNEL32 and MSVCRT;
-// only the hosted builds compile it, in C++20. The new output goes in the
-// old file's place by one MoveFileEx.
+// The platform's primitives on Windows XP and later, over KERNEL32 and
+// MSVCRT; only the hosted builds compile it, in C++20. There is no
+// exchange: the new file goes in by one MoveFileEx, and every name is in
+// the current folder.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/names.h"
 #include "platform/platform.h"
 
 namespace pfx {
@@ -18,21 +17,38 @@ namespace {
 
 const UINT kInterruptedStatus = 130;  // as a shell gives for SIGINT
 
-PendingOutput g_output = {kNoHandle, "", "", ""};
-// What the look at the output's name found there.
-struct Look {
-  bool made = false;
-  char name[kNameSize]{};  // the name it is listed under
-  bool exists = true;      // something may have that name
-  bool usable = false;     // nothing has it, or a file that may be replaced
-  bool file = false;       // a file has it
-};
-Look g_look;
+void NoCleanup() {}
+void (*g_cleanup)() = NoCleanup;
 CRITICAL_SECTION g_hold;
 
-// Holds interruptions off until the matching release, keeping the console
-// event's thread waiting; one never released holds for good. A critical
-// section nests within its own thread.
+// Ctrl-C, Ctrl-Break, the console closed, a log-off, a shutdown: called
+// on a thread of its own while the run goes on, it waits out any hold.
+BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
+  EnterCriticalSection(&g_hold);
+  g_cleanup();
+  // At once: nothing of the run's own is to be finished or flushed.
+  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
+  return TRUE;
+}
+
+unsigned Chunk(std::size_t count) {
+  return count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
+}
+
+}  // namespace
+
+void PrepareRun(void (*cleanup)()) {
+  // Else the C library would make the program's own CR LF CR CR LF.
+  _setmode(kStandardInput, _O_BINARY);
+  _setmode(kStandardOutput, _O_BINARY);
+  _setmode(kStandardError, _O_BINARY);
+  InitializeCriticalSection(&g_hold);
+  g_cleanup = cleanup;
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+// The console event's thread waits while held; a critical section nests
+// within its own thread.
 void HoldInterrupts() {
   EnterCriticalSection(&g_hold);
 }
@@ -41,44 +57,32 @@ void ReleaseInterrupts() {
   LeaveCriticalSection(&g_hold);
 }
 
-bool NothingThere(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// Removes the temporary file, if any, keeping in `left` a name it cannot.
-void RemovePending() {
-  HoldInterrupts();
-  if (g_output.temporary[0] != '\0' && !DeleteFileA(g_output.temporary) &&
-      !NothingThere(GetLastError())) {
-    std::strcpy(g_output.left, g_output.temporary);
+bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
+  int written = 1;
+  for (std::size_t done = 0; done < count && written > 0; done += written) {
+    written = _write(handle, bytes + done, Chunk(count - done));
   }
-  g_output.temporary[0] = '\0';
-  ReleaseInterrupts();
+  return written > 0;
 }
 
-// Ctrl-C, Ctrl-Break, the console closed, a log-off, a shutdown: called
-// on a thread of its own while the run goes on, it waits out any hold.
-BOOL WINAPI OnConsoleEvent(DWORD /*event*/) {
-  EnterCriticalSection(&g_hold);
-  if (g_output.temporary[0] != '\0') {
-    DeleteFileA(g_output.temporary);
-  }
-  // At once: nothing of the run's own is to be finished or flushed.
-  TerminateProcess(GetCurrentProcess(), kInterruptedStatus);
-  return TRUE;
+long ReadSome(Handle handle, char* bytes, std::size_t count) {
+  return _read(handle, bytes, Chunk(count));
 }
 
-// Starts `search` for `name` and lists the current folder into it; false
-// when it could not be listed to its end.
-bool FindName(NameSearch& search, const char* name) {
-  StartNameSearch(search, name);
+Block InputBlock() {
+  static char block[256 * 1024];
+  return {block, sizeof block};
+}
+
+bool ListNames(bool (*consider)(void* context, const char* name),
+               void* context) {
   WIN32_FIND_DATAA found;
   const HANDLE listing = FindFirstFileA("*", &found);
   if (listing == INVALID_HANDLE_VALUE) {
     return GetLastError() == ERROR_FILE_NOT_FOUND;
   }
   bool listed = true;
-  while (ConsiderName(search, found.cFileName)) {
+  while (consider(context, found.cFileName)) {
     if (!FindNextFileA(listing, &found)) {
       listed = GetLastError() == ERROR_NO_MORE_FILES;
       break;
@@ -88,140 +92,100 @@ bool FindName(NameSearch& search, const char* name) {
   return listed;
 }
 
-// Looks once at what stands at the output's `name`.
-void LookAtOutput(const char* name) {
-  if (g_look.made) {
-    return;
-  }
-  g_look.made = true;
-  NameSearch search;
-  // Unlisted, a case variant of the name may be there unseen.
-  const bool listed = FindName(search, name);
-  std::strcpy(g_look.name, FoundName(search));
-  const DWORD attributes = GetFileAttributesA(g_look.name);
+Handle OpenInput(const char* name) {
+  const int fd = _open(name, _O_RDONLY | _O_BINARY);
+  return fd < 0 ? kNoHandle : fd;
+}
+
+Handle HoldDirectory() {
+  return kCurrentDirectory;
+}
+
+Look LookAt(Handle /*directory*/, const char* leaf) {
+  const DWORD attributes = GetFileAttributesA(leaf);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const bool nothing = NothingThere(GetLastError());
-    g_look.exists = !nothing || !listed;
-    g_look.usable = nothing && listed;
-    return;
+    const DWORD error = GetLastError();
+    const bool nothing =
+        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {nothing ? kNothing : kUnseen, false, 0, 0};
   }
   // MoveFileEx replaces a link itself, never what it names, so a link is
   // a file here unless a directory's. A read-only file is refused, as on
   // DOS, where MoveFileEx would replace it and lose the mark.
-  g_look.file = true;
-  g_look.usable =
-      listed &&
-      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+  const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return {folder ? kOtherFile : kRegularFile,
+          (attributes & FILE_ATTRIBUTE_READONLY) == 0, 0, 0};
 }
 
-}  // namespace
-
-void PrepareRun() {
-  // Else the C library would make the program's own CR LF CR CR LF.
-  _setmode(kStandardInput, _O_BINARY);
-  _setmode(kStandardOutput, _O_BINARY);
-  _setmode(kStandardError, _O_BINARY);
-  InitializeCriticalSection(&g_hold);
-  // The end of the run, by any path, removes the unfinished output.
-  std::atexit(RemovePending);
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+bool FollowLink(Handle& /*directory*/, char* /*leaf*/, const Look& /*link*/) {
+  return false;
 }
 
-bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const unsigned chunk =
-        count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
-    const int written = _write(handle, bytes, chunk);
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
+bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
+              Handle& held) {
+  held = kNoHandle;
   return true;
 }
 
-long ReadSome(Handle handle, char* bytes, std::size_t count) {
-  const unsigned chunk =
-      count > 0x10000 ? 0x10000u : static_cast<unsigned>(count);
-  return _read(handle, bytes, chunk);
-}
-
-Block InputBlock() {
-  static char block[256 * 1024];
-  return {block, sizeof block};
-}
-
-Handle OpenInput(const char* name) {
-  NameSearch search;
-  FindName(search, name);
-  const int fd = _open(FoundName(search), _O_RDONLY | _O_BINARY);
+Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
+  // The console event's thread may delete it while it is open, but never
+  // while it is being made.
+  HoldInterrupts();
+  const HANDLE file =
+      CreateFileA(leaf, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = GetLastError();
+  if (file != INVALID_HANDLE_VALUE) {
+    made = {kRegularFile, true, 0, 0};
+  }
+  ReleaseInterrupts();
+  if (file == INVALID_HANDLE_VALUE) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+               ? kNameTaken
+               : kNoHandle;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    DeleteFileA(leaf);
+  }
   return fd < 0 ? kNoHandle : fd;
 }
 
-bool CloseInput(Handle handle) {
-  return _close(handle) == 0;
+// The new file gets the folder's access rights, as any new file there.
+bool CarryAttributes(Handle /*directory*/, Handle /*held*/, const Look& /*old*/,
+                     Handle /*handle*/) {
+  return true;
 }
 
-bool OutputExists(const char* name) {
-  LookAtOutput(name);
-  return g_look.exists;
+bool CloseFile(Handle handle, bool flush) {
+  const bool flushed = !flush || _commit(handle) == 0;
+  return _close(handle) == 0 && flushed;
 }
 
-Handle CreateOutput(const char* name, bool replace) {
-  LookAtOutput(name);
-  if (!g_look.usable || (g_look.file && !replace)) {
-    return kNoHandle;
+Step Rename(Handle /*directory*/, const char* from, const char* to,
+            RenameWay way) {
+  if (way == kExchange || way == kSecondName) {
+    return kStepUnsupported;
   }
-  // Held, so that the file is never made unrecorded for the cleanup; the
-  // console event's thread may delete it while it is open.
-  HoldInterrupts();
-  const Handle handle =
-      CreateTemporary(g_output, name, [](const char* temporary) {
-        const HANDLE file = CreateFileA(
-            temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-          const DWORD error = GetLastError();
-          const bool taken =
-              error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-          return taken ? kNameTaken : kNoHandle;
-        }
-        const int fd =
-            _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
-        if (fd < 0) {
-          CloseHandle(file);
-          DeleteFileA(temporary);
-        }
-        return fd < 0 ? kNoHandle : fd;
-      });
-  ReleaseInterrupts();
-  return handle;
-}
-
-CommitResult CommitOutput(Handle handle) {
-  bool ok = _commit(handle) == 0;
-  ok = _close(handle) == 0 && ok;
-  g_output.handle = kNoHandle;
-  // From the move on, the run is finished whatever comes.
-  HoldInterrupts();
   // Without MOVEFILE_REPLACE_EXISTING a file that appeared at the name
   // fails the move.
-  const DWORD replace = g_look.file ? MOVEFILE_REPLACE_EXISTING : 0;
-  if (!ok || !MoveFileExA(g_output.temporary, g_look.name,
-                          replace | MOVEFILE_WRITE_THROUGH)) {
-    RemovePending();
-    return ResultOf(kCommitFailed, g_output);
+  const DWORD replace = way == kOver ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (MoveFileExA(from, to, replace | MOVEFILE_WRITE_THROUGH)) {
+    return kStepDone;
   }
-  g_output.temporary[0] = '\0';
-  return ResultOf(kCommitDone, g_output);
+  return GetLastError() == ERROR_FILE_NOT_FOUND ? kStepNoName : kStepFailed;
 }
 
-CommitResult DiscardOutput(Handle handle) {
-  _close(handle);
-  g_output.handle = kNoHandle;
-  RemovePending();
-  return ResultOf(kCommitFailed, g_output);
+Step RemoveName(Handle /*directory*/, const char* leaf) {
+  return DeleteFileA(leaf) || GetLastError() == ERROR_FILE_NOT_FOUND
+             ? kStepDone
+             : kStepFailed;
+}
+
+// MOVEFILE_WRITE_THROUGH has put the names on the disk.
+Step SyncDirectory(Handle /*directory*/) {
+  return kStepUnsupported;
 }
 
 DateTime LocalTimeNow() {
@@ -232,7 +196,7 @@ DateTime LocalTimeNow() {
 }
 
 void ExitProcess(int status) {
-  // The exit handler removes any unfinished output.
+  g_cleanup();
   std::exit(status);
 }
 

@@ -6,14 +6,16 @@
 //   - PFXSHIFT_TEST_APPEAR: the first fsync moves the file that it names to
 //     CALLSCRN.CFG, as another program could while the run writes;
 //   - PFXSHIFT_TEST_AT and PFXSHIFT_TEST_DO: the first call of the function
-//     named (fsync, fchown, or unlink for unlink and unlinkat) runs the shell
-//     command first, with $PPID the program; PFXSHIFT_TEST_CALLS names a file
-//     that gets a line at every call of it.
+//     named (fsync, fchown, renameat2, or unlink for unlink and unlinkat)
+//     runs the shell command first, with $PPID the program, and the first
+//     return of renameat2 when it is "renameat2 done"; PFXSHIFT_TEST_CALLS
+//     names a file that gets a line at every call of it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,4 +92,16 @@ extern "C" int unlinkat(int directory, const char* path, int flags) {
   AtCall("unlink");
   return Next<int (*)(int, const char*, int)>("unlinkat")(directory, path,
                                                           flags);
+}
+
+extern "C" int renameat2(int from_directory, const char* from, int to_directory,
+                         const char* to, unsigned flags) {
+  AtCall("renameat2");
+  const int result =
+      Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(
+          from_directory, from, to_directory, to, flags);
+  const int error = errno;
+  AtCall("renameat2 done");
+  errno = error;
+  return result;
 }

@@ -14,14 +14,16 @@
 #     kept byte for byte, and a status of 1 comes with a message after the
 #     banner and the input's warning; the one exception is a new file in
 #     place whose directory could not be synced, or beside a name that
-#     could not be removed, which says so;
+#     could not be removed, or that could not be checked and put back
+#     after the exchange, which says so;
 #   - with no old file, status 0 comes with the new file, of the umask's
 #     mode, and a failure leaves none;
 #   - a file is left beside the two only when the message names it;
 #   - a signal ends the run with 128 + N, or is held off and the run ends
 #     with 0;
 #   - no CALLSCRN.Tnn is removed after the rename that put it in place.
-# Exits 77 (skipped) without strace.
+# Exits 77 (skipped) without strace; FAULT_SWEEP_SIGNALS (below) narrows
+# the signals.
 #   fault_sweep.sh PROGRAM SOURCE_DIR [JOBS]
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -86,6 +88,9 @@ signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO SIGVTALRM
 for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
   signals="$signals $number"
 done
+# FAULT_SWEEP_SIGNALS, when set, names the signals to deliver instead
+# (empty: none), for a quicker sweep of the errors alone.
+signals=${FAULT_SWEEP_SIGNALS-$signals}
 
 # The failures that fit a call: what the system could really answer there.
 # brk never returns an error; it fails by not moving the break, which the
@@ -166,15 +171,22 @@ check() {
     [ "$(readlink "$base/CALLSCRN.CFG")" = TARGET.CFG ] ||
       problems="$problems; the link is gone"
   fi
-  # A name left beside them, which the message must name, byte for byte.
-  message=$(tr -d '\r' <"$base.err" | grep -v -x -F -f "$scratch/quiet.lines" |
+  # A name left beside them, which the message must name, byte for byte;
+  # the message's lines joined by a blank.
+  lines=$(tr -d '\r' <"$base.err" | grep -v -x -F -f "$scratch/quiet.lines" |
     grep -v '^$')
+  message=$(printf '%s\n' "$lines" | paste -s -d ' ')
   left=$(printf '%s\n' "$message" | sed -n \
     -e 's/^Write failed on file: CALLSCRN.CFG; the unfinished \(CALLSCRN\.T[0-9][0-9]\) could not be removed\.$/\1/p' \
-    -e 's/^Remove failed on file: \(CALLSCRN\.T[0-9][0-9]\); the new CALLSCRN.CFG is in place\.$/\1/p')
+    -e 's/^Remove failed after the new CALLSCRN.CFG was put in place: \(CALLSCRN\.T[0-9][0-9]\) could not be removed; it can be deleted\.$/\1/p' \
+    -e 's/^Write failed on file: CALLSCRN.CFG; files were moved meanwhile: CALLSCRN.CFG holds [a-z ]*, \(CALLSCRN\.T[0-9][0-9]\) holds \(the\|another\) [a-z ]*\.$/\1/p')
+  said_moved=no
+  case $message in
+    *"files were moved meanwhile: CALLSCRN.CFG holds the new file,"*) said_moved=yes ;;
+  esac
   if [ -n "$left" ]; then
     expected=$(printf '%s\n' $expected "$left" | sort | tr '\n' ' ')
-    { cat "$scratch/quiet.err"; printf '%s\r\n' "$message"; } |
+    { cat "$scratch/quiet.err"; printf '%s\n' "$lines" | sed 's/$/\r/'; } |
       cmp -s - "$base.err" || problems="$problems; the message's bytes differ"
   fi
   if [ ! -f "$file" ]; then
@@ -215,7 +227,7 @@ check() {
           problems="$problems; a new file of mode and owner $(stat -c '%a %u %g' "$file")"
         ;;
       1:new)
-        [ "$said_not_durable" = yes ] || [ -n "$left" ] ||
+        [ "$said_not_durable" = yes ] || [ -n "$left" ] || [ "$said_moved" = yes ] ||
           problems="$problems; status 1 with CALLSCRN.CFG new, not said"
         ;;
       *:none) [ "$status" != 0 ] || problems="$problems; status 0 without a file" ;;
@@ -230,7 +242,7 @@ check() {
     [ "$config" = new ] && [ "$(attributes_of "$file")" != "$(cat "$scratch/old.attributes")" ] &&
       problems="$problems; status 0 with other extended attributes"
   elif [ "$config" = new ] && [ "$status" = 1 ]; then
-    [ "$said_not_durable" = yes ] || [ -n "$left" ] ||
+    [ "$said_not_durable" = yes ] || [ -n "$left" ] || [ "$said_moved" = yes ] ||
       problems="$problems; status 1 with CALLSCRN.CFG new, not said"
   else
     [ "$config" = old ] ||

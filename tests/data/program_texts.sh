@@ -11,5 +11,11 @@ done_line='Translated file (CALLSCRN.CFG) has been generated.\r\n'
 dash_warning='Illegal dash character found and removed in line %d!\r\n'
 # The start of every message of a failed write.
 write_failed='Write failed on file: CALLSCRN.CFG'
-temporary_left='Write failed on file: CALLSCRN.CFG; the unfinished CALLSCRN.T00 could not be removed.\r\n'
-not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place but may not survive a crash.\r\n'
+temporary_left='Write failed on file: CALLSCRN.CFG;\r\nthe unfinished CALLSCRN.T00 could not be removed.\r\n'
+not_durable='Sync failed on file: CALLSCRN.CFG; the new file is in place\r\nbut may not survive a crash.\r\n'
+# What a run says when another program moved the files at the last step.
+files_moved='Write failed on file: CALLSCRN.CFG; files were moved meanwhile:\r\nCALLSCRN.CFG holds the new file, CALLSCRN.T00 holds nothing.\r\n'
+# What a run says, on DOS, when both files wait under their numbered names,
+# and when the new file is in place beside a name it could not remove.
+old_set_aside='Write failed on file: CALLSCRN.CFG;\r\nthe old file is CALLSCRN.O00, the new one CALLSCRN.T00.\r\n'
+name_left='Remove failed after the new CALLSCRN.CFG was put in place:\r\nCALLSCRN.O00 could not be removed; it can be deleted.\r\n'

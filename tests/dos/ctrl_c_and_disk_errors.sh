@@ -37,7 +37,7 @@ Ctrl-C at the create of CALLSCRN.T00|BREAK:5B:1|old|130|qc|w|old|!C
 Ctrl-C at the first write of CALLSCRN.T00|BREAK:40:1|old|130|qc|w|old|!C
 Ctrl-C at the commit of CALLSCRN.T00|BREAK:68:1|old|130|qc|w|old|!C
 Ctrl-C at the close of CALLSCRN.T00|BREAK:3E:2|old|130|qc|w|old|!C
-Ctrl-C at the search for a free CALLSCRN.Onn|BREAK:43:4|old|130|qc|w|old|!C
+Ctrl-C at the search for a free CALLSCRN.Onn|BREAK:43:3|old|130|qc|w|old|!C
 Ctrl-C at the commit, with no old file|BREAK:68:1|none|130|c|w|none|!C
 Ctrl-C at the rename of the old file, held off|BREAK:56:1|old|0|qcd|w|new|!C !i
 Ctrl-C at the rename of the new file, held off|BREAK:56:2|old|0|qcd|w|new|!C !i
@@ -66,8 +66,8 @@ expand_err() {
   case $1 in *W*) printf 'Write failed on file: CALLSCRN.CFG' ;; esac
   case $1 in *R*) printf 'Read failed on file: PREFIXES.TXT' ;; esac
   case $1 in *O*) printf 'Open failed on file: PREFIXES.TXT' ;; esac
-  case $1 in *A*) printf 'Write failed on file: CALLSCRN.CFG; the old file is CALLSCRN.O00, the new one CALLSCRN.T00.\r\n' ;; esac
-  case $1 in *L*) printf 'Remove failed on file: CALLSCRN.O00; the new CALLSCRN.CFG is in place.\r\n' ;; esac
+  case $1 in *A*) printf "$old_set_aside" ;; esac
+  case $1 in *L*) printf "$name_left" ;; esac
 }
 
 # each_case FUNCTION: for every case of the table, sets its fields and

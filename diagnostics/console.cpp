@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "diagnostics/console.h"
 
 #include <cstddef>
 
