@@ -24,7 +24,7 @@ add_custom_command(OUTPUT ${PFXSHIFT_PAGE}
   VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${PFXSHIFT_PAGE})
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/web_zip)
-set(PFXSHIFT_WEB_ZIP ${CMAKE_CURRENT_BINARY_DIR}/pfxshift-${PROJECT_VERSION}-web.zip)
+set(PFXSHIFT_WEB_ZIP ${CMAKE_CURRENT_BINARY_DIR}/${PFXSHIFT_WEB_ZIP_NAME})
 set(text ${PROJECT_SOURCE_DIR}/cmake/dos-text.cmake)
 add_custom_command(OUTPUT ${PFXSHIFT_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}

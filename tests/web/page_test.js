@@ -137,6 +137,10 @@ async function browserNow(page) {
   });
 }
 
+// Called with the file chooser that the page opens. Listened for from the
+// start, since the browser hands the chooser over only once told to.
+let chooserShown = null;
+
 // Gives `c` to the page, by the file input or by a drop, and waits for run
 // number `count` to be reported.
 async function give(page, c, count, how) {
@@ -158,9 +162,9 @@ async function give(page, c, count, how) {
     await page.keyboard.press('Tab');
     check(await page.evaluate(() => document.activeElement.id) === 'rules',
           c.name + ': Tab goes first to the file input');
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
-                                         page.keyboard.press('Space')]);
-    await chooser.setFiles(file);
+    const chosen = new Promise((resolve) => { chooserShown = resolve; });
+    await page.keyboard.press('Space');
+    await (await chosen).setFiles(file);
   }
   await page.waitForSelector(`#status[data-runs="${count}"]`);
 }
@@ -234,6 +238,7 @@ async function main() {
     }
   });
   page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('filechooser', (chooser) => chooserShown(chooser));
   await page.goto(url);
 
   let count = 0;
