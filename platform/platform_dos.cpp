@@ -186,6 +186,16 @@ long ReadSome(Handle handle, char* bytes, std::size_t count) {
   if (input && (g_input_device & kNulDevice) != 0) {
     return 0;
   }
+  // Keys typed at the console before the question showed, as while the
+  // input was read, never answer it: DOS drops them (INT 21h 0Ch) before
+  // the first read, and only what is typed after the question counts.
+  static bool typed_ahead_dropped = false;
+  if (input && (g_input_device & kConsoleInput) != 0 && !typed_ahead_dropped) {
+    typed_ahead_dropped = true;
+    union REGS regs;
+    regs.x.ax = 0x0C00;  // AL 0: flush the keyboard's buffer, read nothing
+    intdos(&regs, &regs);
+  }
   const unsigned chunk = count > 0x8000u ? 0x8000u : count;
   unsigned got = 0;
   if (_dos_read(handle, bytes, chunk, &got) != 0) {

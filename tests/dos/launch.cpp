@@ -12,7 +12,9 @@
 // Enter there first, into the BIOS's keyboard buffer, as the Sysop would
 // at the program's question; "^C" among them is a Ctrl-C. IN of the form
 // @KEYS types them at the program's first read of standard input instead,
-// as the Sysop types at the question itself. FAULT is "-" for
+// as the Sysop types at the question itself; =AHEAD@KEYS types AHEAD and
+// Enter first, as keys typed ahead of the question, and KEYS at the read.
+// FAULT is "-" for
 // none, or KIND:FUNCTION:N, the Nth call of the function (AH, in hex; 00
 // for every call), or KIND:FUNCTION:N+, every call from the Nth on: KIND
 // is BREAK (Ctrl-C), PROTECT (write-protected disk), NOTREADY (drive not
@@ -428,9 +430,12 @@ int main(int argc, char** argv) {
     Say("LAUNCH: cannot open the stream files\r\n");
     return 2;
   }
-  if (argv[1][0] == '@') {
-    g_hook.answer = argv[1] + 1;
-  } else if (keyboard && !TypeLine(argv[1] + 1)) {
+  char* const at_read = keyboard ? strchr(argv[1], '@') : 0;
+  if (at_read != 0) {
+    g_hook.answer = at_read + 1;
+    *at_read = '\0';
+  }
+  if (argv[1][0] == '=' && !TypeLine(argv[1] + 1)) {
     Say("LAUNCH: the keyboard buffer is full\r\n");
     return 2;
   }
