@@ -127,9 +127,10 @@ expect typed-ret 0 "$question$aborted" "$banner$warning" old ""
 expect typed-ctrl-c 130 "$question" "$banner$warning" old ""
 expect "memory-$memory_kb-kb" 0 "$question$done_line" "$banner$warning" new ""
 # Too little memory: the shell cannot load the program, which never runs.
-# MS-DOS's COMMAND.COM says so on the command's standard output and leaves
-# the ERRORLEVEL at 0; FreeDOS's FreeCOM says nothing there, and the
-# ERRORLEVEL is DOS's error 8, not enough memory.
+# MS-DOS's COMMAND.COM says so on the command's standard output and keeps
+# the ERRORLEVEL that the program before left, here EAT.EXE's 0; FreeDOS's
+# FreeCOM says nothing there, and the ERRORLEVEL is DOS's error 8, not
+# enough memory.
 if [ "${PFXSHIFT_DOS_KERNEL:-msdos}" = freedos ]; then
   expect "memory-$((memory_kb - 1))-kb" 8 "" "" old ""
 else
