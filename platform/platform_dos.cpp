@@ -17,6 +17,14 @@
 #include "platform/names.h"
 #include "platform/platform.h"
 
+// The heap grows a kilobyte at a time, not the C library's 8 KB, so that
+// a run needs only its image and the little heap that its header asks DOS
+// for. Set here, in the data the EXE is loaded with, in place of the C
+// library's own: the start-up code allocates the argument list before
+// main, and with 8 KB steps it would find too little memory and pass on
+// no arguments at all.
+unsigned _amblksiz = 1024;
+
 namespace pfx {
 
 namespace {
@@ -153,9 +161,6 @@ unsigned InputDevice() {
 }  // namespace
 
 void PrepareRun() {
-  // The heap grows a kilobyte at a time, not 8 KB, so that a run needs
-  // its image and the little heap it uses (kDosMemoryNeed).
-  _amblksiz = 1024;
   g_input_device = InputDevice();
   // DOS's handles carry bytes unchanged; its disk-error question and its
   // end of the run on Ctrl-C are taken over.

@@ -16,10 +16,13 @@
 #define SKIP_CANNOT_RUN_HERE(why) GTEST_SKIP() << "cannot run here: " << why
 
 // Skips a test of the Linux file system where the program is another
-// system's, run under an emulator, saying why.
-#define SKIP_UNDER_EMULATOR(why) \
-  if (UnderEmulator())           \
-  SKIP_NOT_FOR_THIS_SYSTEM(why)
+// system's, run under its emulator, saying why.
+#define SKIP_UNLESS_LINUX_PROGRAM(why) \
+  do {                                 \
+    if (!TestsALinuxProgram()) {       \
+      SKIP_NOT_FOR_THIS_SYSTEM(why);   \
+    }                                  \
+  } while (false)
 
 namespace pfx_test {
 

@@ -18,7 +18,8 @@ namespace {
 using namespace pfx_test;
 
 TEST(Console, FailingStandardOutput) {
-  SKIP_UNDER_EMULATOR("pipes, /dev/full and closed descriptors are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM(
+      "pipes, /dev/full and closed descriptors are Linux's");
   const std::string not_shown =
       "Aborting translation: the overwrite question could not be shown.\r\n";
   struct Case {
@@ -67,7 +68,7 @@ TEST(Console, FailingStandardOutput) {
 
 // No standard input at all is no "no": the answer could not be read.
 TEST(Console, ClosedStandardInputAtTheQuestion) {
-  SKIP_UNDER_EMULATOR("closed descriptors are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("closed descriptors are Linux's");
   OldConfigDir setup;
   const auto run = RunProgram(setup.dir.path, {.closed_input = true});
   EXPECT_EQ(run.status, 1);
@@ -90,7 +91,7 @@ TEST(Console, InterruptAtTheQuestion) {
         "play one (ctrl_c_and_disk_errors.sh)");
   }
   std::vector<int> signals = {SIGINT};
-  if (!UnderEmulator()) {
+  if (TestsALinuxProgram()) {
     signals.insert(signals.end(), {SIGHUP, SIGTERM});
   }
   for (const int signal_number : signals) {
@@ -111,7 +112,7 @@ TEST(Console, InterruptAtTheQuestion) {
 // The answer typed at a terminal ends at Enter; a Ctrl-C typed there is the
 // terminal's SIGINT.
 TEST(Console, AnswerTypedAtATerminal) {
-  SKIP_UNDER_EMULATOR(
+  SKIP_UNLESS_LINUX_PROGRAM(
       "a pseudo-terminal is Linux's; the DOS tests type "
       "through the BIOS (typed_answers.sh)");
   struct Case {

@@ -35,7 +35,7 @@ struct FatDisk {
   std::string why;
 
   explicit FatDisk(int kilobytes) {
-    if (UnderEmulator()) {
+    if (!TestsALinuxProgram()) {
       why = "FUSE mounts are Linux's";
       return;
     }

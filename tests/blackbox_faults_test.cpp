@@ -26,7 +26,7 @@ namespace {
 using namespace pfx_test;
 
 TEST(Faults, FileSizeLimit) {
-  SKIP_UNDER_EMULATOR("file-size limits are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("file-size limits are Linux's");
   OldConfigDir setup;
   const auto run =
       RunProgram(setup.dir.path, {.input = "y\n", .file_size_limit = 2000});
@@ -77,7 +77,7 @@ struct UnwritableDirectory {
 };
 
 TEST(Faults, DirectoryThatCannotBeWritten) {
-  SKIP_UNDER_EMULATOR("Unix permissions and flags are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("Unix permissions and flags are Linux's");
   OldConfigDir setup;
   RunResult run;
   {
@@ -93,7 +93,7 @@ TEST(Faults, DirectoryThatCannotBeWritten) {
 }
 
 TEST(Faults, FullDisk) {
-  SKIP_UNDER_EMULATOR("mounting a small file system is Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("mounting a small file system is Linux's");
   if (geteuid() != 0) {
     SKIP_CANNOT_RUN_HERE("needs root to mount a small file system");
   }
@@ -150,7 +150,8 @@ TEST(Faults, DirectoryInPlaceOfTheInput) {
 // process may send, the faults' too, end the run as SIGTERM does: the
 // temporary file removed and the old file kept.
 TEST(Faults, InterruptWhileWriting) {
-  SKIP_UNDER_EMULATOR("the interrupt is delivered through a Linux preload");
+  SKIP_UNLESS_LINUX_PROGRAM(
+      "the interrupt is delivered through a Linux preload");
   for (const int signal_number : {SIGINT, SIGHUP, SIGTERM, SIGABRT, SIGSEGV,
                                   SIGBUS, SIGFPE, SIGILL, SIGTRAP}) {
     SCOPED_TRACE(signal_number);
@@ -174,7 +175,8 @@ TEST(Faults, InterruptWhileWriting) {
 // file waits, even one whose default would end the run at once: the file
 // is removed once, and the run ends by the first.
 TEST(Faults, ASecondSignalDuringTheCleanupWaits) {
-  SKIP_UNDER_EMULATOR("the signals are delivered through a Linux preload");
+  SKIP_UNLESS_LINUX_PROGRAM(
+      "the signals are delivered through a Linux preload");
   OldConfigDir setup;
   const auto run =
       RunProgram(setup.dir.path, {.input = "y\n",
@@ -192,7 +194,7 @@ TEST(Faults, ASecondSignalDuringTheCleanupWaits) {
 // the run cannot put its file in place nor take it away again: it says
 // which file it leaves.
 TEST(Faults, AFileThatCannotBeRemovedIsNamed) {
-  SKIP_UNDER_EMULATOR("append-only directories are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("append-only directories are Linux's");
   if (geteuid() != 0) {
     SKIP_CANNOT_RUN_HERE("needs root, to make a directory append-only");
   }

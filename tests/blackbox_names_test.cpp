@@ -18,7 +18,8 @@ namespace {
 using namespace pfx_test;
 
 TEST(Names, UpperCaseNamesMatchTheirCaseVariants) {
-  SKIP_UNDER_EMULATOR("Windows matches names without regard to case itself");
+  SKIP_UNLESS_LINUX_PROGRAM(
+      "Windows matches names without regard to case itself");
   struct Case {
     const char* name;
     std::vector<std::string> inputs;  // files holding the typical input

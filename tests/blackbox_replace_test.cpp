@@ -57,7 +57,7 @@ TEST(Replace, LeavesNothingButTheNewFile) {
 }
 
 TEST(Replace, KeepsPermissionBits) {
-  SKIP_UNDER_EMULATOR("Unix permission bits are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("Unix permission bits are Linux's");
   OldConfigDir setup;
   const fs::path config = setup.dir.path / "CALLSCRN.CFG";
   const auto bits = fs::perms::owner_read | fs::perms::owner_write |
@@ -106,7 +106,7 @@ TEST_P(ReplaceUnwritable, FileTheUserMayNotWriteIsRefused) {
   if (needs_root && UnderWine()) {
     SKIP_NOT_FOR_THIS_SYSTEM("Windows has no root");
   }
-  const bool root = geteuid() == 0 && !UnderEmulator();
+  const bool root = geteuid() == 0 && TestsALinuxProgram();
   if (needs_root && !root) {
     SKIP_CANNOT_RUN_HERE("needs root, to own the file or to run as root");
   }
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An old file over 2 GB, which a 32-bit program's narrow calls cannot
 // look at, is asked about and replaced as any other.
 TEST(Replace, OldFileOverTwoGigabytes) {
-  SKIP_UNDER_EMULATOR("sparse files and their sizes are tested on Linux");
+  SKIP_UNLESS_LINUX_PROGRAM("sparse files and their sizes are tested on Linux");
   OldConfigDir setup;
   const fs::path config = setup.dir.path / "CALLSCRN.CFG";
   fs::resize_file(config, std::uintmax_t{3} << 30);  // sparse: no space used
@@ -153,7 +153,7 @@ TEST(Replace, OldFileOverTwoGigabytes) {
 }
 
 TEST(Replace, NeverWritesThroughATakenTemporaryName) {
-  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
+  SKIP_UNLESS_LINUX_PROGRAM("symbolic links are tested on Linux");
   OldConfigDir setup;
   const fs::path& dir = setup.dir.path;
   // A leftover of a run cut off by a power cut, and a link planted where
@@ -177,7 +177,7 @@ TEST(Replace, NeverWritesThroughATakenTemporaryName) {
 }
 
 TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
-  SKIP_UNDER_EMULATOR("Unix owners are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("Unix owners are Linux's");
   if (geteuid() != 0) {
     SKIP_CANNOT_RUN_HERE("only root may give a file to another user");
   }
@@ -192,7 +192,7 @@ TEST(Replace, KeepsAnotherUsersOwnerAndMode) {
 }
 
 TEST(Replace, FollowsASymbolicLink) {
-  SKIP_UNDER_EMULATOR("symbolic links are tested on Linux");
+  SKIP_UNLESS_LINUX_PROGRAM("symbolic links are tested on Linux");
   ScratchDir dir;
   WriteFile(dir.path / "PREFIXES.TXT", kTypicalInput);
   fs::create_directory(dir.path / "real");
@@ -293,7 +293,7 @@ void PrintTo(const ThingCase& c, std::ostream* out) {
 class ReplaceThing : public ::testing::TestWithParam<ThingCase> {};
 
 TEST_P(ReplaceThing, OnlyARegularFileIsReplaced) {
-  SKIP_UNDER_EMULATOR("devices, FIFOs and sockets are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("devices, FIFOs and sockets are Linux's");
   const ThingCase& c = GetParam();
   if (c.needs_root && geteuid() != 0) {
     SKIP_CANNOT_RUN_HERE("only root may make a device");
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ReplaceThing, ::testing::ValuesIn(kThingCases),
 // own or the directory owner's, at each link of a chain. Otherwise another
 // user could lead root's run to replace any file of root's.
 TEST(Replace, LinksInAStickyDirectoryAreFollowedAsTheKernelWould) {
-  SKIP_UNDER_EMULATOR("Unix owners and sticky directories are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("Unix owners and sticky directories are Linux's");
   if (geteuid() != 0) {
     SKIP_CANNOT_RUN_HERE("needs root, to make another user's link");
   }
@@ -427,11 +427,13 @@ TEST(Replace, FileThatAppearsDuringTheRunIsNeverReplaced) {
 
 // Skips a test that another user must take part in: it needs root, to be
 // that user and to own files as either.
-#define SKIP_UNLESS_ROOT_ON_LINUX(why)                          \
-  SKIP_UNDER_EMULATOR(why);                                     \
-  if (geteuid() != 0) {                                         \
-    SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
-  }
+#define SKIP_UNLESS_ROOT_ON_LINUX(why)                            \
+  do {                                                            \
+    SKIP_UNLESS_LINUX_PROGRAM(why);                               \
+    if (geteuid() != 0) {                                         \
+      SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
+    }                                                             \
+  } while (false)
 
 // The user nobody, trying to open `path` for reading and for writing
 // until stopped: what it managed, "r" and "w", is what Opened() returns.
@@ -699,7 +701,7 @@ void PrintTo(const AttributeCase& c, std::ostream* out) {
 class ReplaceAttributes : public ::testing::TestWithParam<AttributeCase> {};
 
 TEST_P(ReplaceAttributes, KeepsExactlyTheOldFilesAclAndAttributes) {
-  SKIP_UNDER_EMULATOR("ACLs and extended attributes are Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("ACLs and extended attributes are Linux's");
   const AttributeCase& c = GetParam();
   OldConfigDir setup;
   const fs::path config = setup.dir.path / "CALLSCRN.CFG";
@@ -747,7 +749,7 @@ TEST(Replace, AnswerFromTheNullDeviceIsNone) {
 // From a stream that never ends a line, one console line's worth is
 // read, not the stream: the run ends, and the file stays.
 TEST(Replace, AnswerFromAStreamWithoutLineEndsIsOneLine) {
-  SKIP_UNDER_EMULATOR("/dev/zero is Linux's");
+  SKIP_UNLESS_LINUX_PROGRAM("/dev/zero is Linux's");
   OldConfigDir setup;
   const auto run = RunProgram(setup.dir.path, {.input_path = "/dev/zero"});
   EXPECT_EQ(run.status, 0);

@@ -272,7 +272,7 @@ TEST(Blackbox, ValueEmptyAfterItsDashesIsNotWritten) {
 
 // Past January 2038, where a 32-bit time ends, the time stamp goes on.
 TEST(Blackbox, TimeStampAfter2038) {
-  if (UnderEmulator()) {
+  if (!TestsALinuxProgram()) {
     SKIP_NOT_FOR_THIS_SYSTEM("the clock is preloaded into a Linux program");
   }
   OldConfigDir setup;

@@ -117,7 +117,6 @@ TEST(WriteTextBlock, WritesUpToTheMarker) {
 TEST(FormatTimeStamp, PadsWithZerosAndGivesTheYearFourPlaces) {
   pfx::DateTime when = Friday5March1993();
   EXPECT_EQ(Stamp(when), "Fri Mar 05 09:07:02 1993");
-  when = {};
   when = {.year = 2026,
           .month = 12,
           .day = 31,

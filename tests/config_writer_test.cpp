@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@
 
 namespace {
 
-const pfx::DateTime kWhen = {.year = 1993, .month = 1, .day = 1};
+const pfx::DateTime kWhen = {.year = 1993, .month = 1, .day = 1, .weekday = 5};
 
 std::string Translate(const std::string& prefixes) {
   pfx::ResetKeywordMap();
@@ -34,17 +36,16 @@ std::string Block(std::size_t index) {
   return pfx_test::CloseAndTake(stream);
 }
 
+// Every comment block, list header and list end of a translation, and the
+// lists left out, against bytes written down once: data/every_section.CFG.
 TEST(WriteConfig, WritesEverySectionWithItsBlankLines) {
   const std::string written =
       Translate("THISCOD 212\nPFXTYP 1\nPREFIX 976\nBADNUM 5551234\n");
-  EXPECT_TRUE(
-      pfx_test::SameBytes(Block(0) + "SystemAreaCode:\r\n212\r\n\r\n" +
-                              Block(1) + "NeverAreaCodes:\r\n\r\n\r\n" +
-                              Block(2) + "GoodAreaCodes:\r\n\r\n\r\n" +
-                              Block(3) + "NeverPrefixes:\r\n\r\n\r\n" +
-                              Block(4) + "TollPrefixes:\r\n976\r\n\r\n" +
-                              Block(6) + "NeverNumbers:\r\n5551234\r\n\r\n",
-                          written));
+  std::ifstream expected(PFXSHIFT_TEST_DATA "/every_section.CFG",
+                         std::ios::binary);
+  ASSERT_TRUE(expected);
+  EXPECT_TRUE(pfx_test::SameBytes(
+      std::string(std::istreambuf_iterator<char>(expected), {}), written));
 }
 
 TEST(WriteConfig, KeepsBlanksAndOrderAndEndsWithTheLastList) {

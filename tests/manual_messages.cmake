@@ -9,7 +9,7 @@ foreach(system unix dos windows)
     COMMAND ${CMAKE_COMMAND} -DAWK=${AWK} -DGROFF=${GROFF} -DSOURCE=${SOURCE}
             -DTARGET=${system} -DMEMORY_KB=${MEMORY_KB}
             -DTO=${WORK}/${system}.txt
-            -P ${CMAKE_CURRENT_LIST_DIR}/../cmake/text-manual.cmake
+            -P ${CMAKE_CURRENT_LIST_DIR}/../cmake/scripts/text-manual.cmake
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "rendering the ${system} manual failed")

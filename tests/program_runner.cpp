@@ -75,8 +75,8 @@ bool UnderQemuUser() {
   return EmulatorName().rfind("qemu-", 0) == 0;
 }
 
-bool UnderEmulator() {
-  return !EmulatorName().empty() && !UnderQemuUser();
+bool TestsALinuxProgram() {
+  return EmulatorName().empty() || UnderQemuUser();
 }
 
 bool UnderWine() {
@@ -192,7 +192,7 @@ RunResult RunProgram(const fs::path& dir, const RunOptions& options) {
   }
 
   const bool other_user =
-      options.as_other_user && geteuid() == 0 && !UnderEmulator();
+      options.as_other_user && geteuid() == 0 && TestsALinuxProgram();
   std::string program = ProgramPath();
   if (other_user) {
     // The other user runs a copy that it can reach, wherever the build is:

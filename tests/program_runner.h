@@ -82,10 +82,11 @@ struct ScratchDir {
 // The program under test: $PFXSHIFT_PROGRAM, else the one built here.
 std::string ProgramPath();
 
-// True when the program is another system's, run under an emulator
-// ($PFXSHIFT_EMULATOR, such as wine), where tests of Linux file-system
-// behaviour do not apply.
-bool UnderEmulator();
+// True when the program under test is a Linux program, run here or under
+// qemu-user; false for another system's (Windows', DOS's), run under its
+// emulator ($PFXSHIFT_EMULATOR, such as wine), where tests of Linux
+// file-system behaviour do not apply.
+bool TestsALinuxProgram();
 
 // True when the program is Linux's for another processor, run under
 // qemu-user ($PFXSHIFT_EMULATOR, such as qemu-arm): Linux's tests apply,

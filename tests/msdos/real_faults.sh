@@ -94,10 +94,15 @@ for typed in "y ret" "n ret" "ret" "ctrl-c"; do
   "$session" --keys "$typed" "$program" "$scratch/$name" &
 done
 # Only so much memory left: the stated figure, and 1 KB less, which DOS
-# must refuse, since the EXE's header asks for all that the run needs.
+# must refuse, since the EXE's header asks for all that the run needs,
+# the argument list that the start-up code builds before main included:
+# at the figure an argument still shows the usage text.
 for kilobytes in "$memory_kb" $((memory_kb - 1)); do
   new_case "memory-$kilobytes-kb"
-  "$session" --leave-kb "$kilobytes" "$program" "$scratch/memory-$kilobytes-kb" &
+  new_case "memory-$kilobytes-kb-argument"
+  echo X >"$scratch/memory-$kilobytes-kb-argument/ARGS"
+  "$session" --leave-kb "$kilobytes" "$program" "$scratch/memory-$kilobytes-kb" \
+    "$scratch/memory-$kilobytes-kb-argument" &
 done
 # A read-only CALLSCRN.CFG, and the undisturbed run whose DOS calls the
 # Ctrl-C cases below count.
@@ -126,17 +131,20 @@ expect typed-ret 0 "$question$aborted" "$banner$warning" old ""
 # The Ctrl-C at the question ends the run at once: no Enter follows it.
 expect typed-ctrl-c 130 "$question" "$banner$warning" old ""
 expect "memory-$memory_kb-kb" 0 "$question$done_line" "$banner$warning" new ""
+expect "memory-$memory_kb-kb-argument" 0 "$usage" "$banner" old ""
 # Too little memory: the shell cannot load the program, which never runs.
 # MS-DOS's COMMAND.COM says so on the command's standard output and keeps
 # the ERRORLEVEL that the program before left, here EAT.EXE's 0; FreeDOS's
 # FreeCOM says nothing there, and the ERRORLEVEL is DOS's error 8, not
 # enough memory.
-if [ "${PFXSHIFT_DOS_KERNEL:-msdos}" = freedos ]; then
-  expect "memory-$((memory_kb - 1))-kb" 8 "" "" old ""
-else
-  expect "memory-$((memory_kb - 1))-kb" 0 \
-    'Program too big to fit in memory\r\n' "" old ""
-fi
+for refused in "memory-$((memory_kb - 1))-kb" \
+  "memory-$((memory_kb - 1))-kb-argument"; do
+  if [ "${PFXSHIFT_DOS_KERNEL:-msdos}" = freedos ]; then
+    expect "$refused" 8 "" "" old ""
+  else
+    expect "$refused" 0 'Program too big to fit in memory\r\n' "" old ""
+  fi
+done
 expect read-only-attribute 1 "$question" "$banner$warning$write_failed" old ""
 grep -q '^ *A *R *CALLSCRN.CFG$\|^ *R *A *CALLSCRN.CFG$\|R.*CALLSCRN.CFG' \
   "$scratch/read-only-attribute/after.attributes"

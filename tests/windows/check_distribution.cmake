@@ -27,7 +27,7 @@ if(NOT status EQUAL 0 OR NOT manual MATCHES "64-bit Windows" OR
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -DFROM=${EXAMPLE}
                         -DTO=${WORK}.example
-                        -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/dos-text.cmake)
+                        -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/scripts/dos-text.cmake)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}.example
                         ${WORK}/EXAMPLE.TXT RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -14,11 +14,11 @@ set(web ${PROJECT_SOURCE_DIR}/web)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/web_zip)
 set(PFXSHIFT_PAGE ${stage}/PFXSHIFT.HTM)
 set(PFXSHIFT_WEB_ZIP ${CMAKE_CURRENT_BINARY_DIR}/${PFXSHIFT_WEB_ZIP_NAME})
-set(text -P ${PROJECT_SOURCE_DIR}/cmake/dos-text.cmake)
+set(text -P ${PROJECT_SOURCE_DIR}/cmake/scripts/dos-text.cmake)
 add_custom_command(OUTPUT ${PFXSHIFT_PAGE} ${PFXSHIFT_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${web}/PFXSHIFT.HTM -DTO=${PFXSHIFT_PAGE}
           -DPROGRAM=$<TARGET_FILE:pfxshift>
-          -P ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+          -P ${PROJECT_SOURCE_DIR}/cmake/scripts/web-page.cmake
   COMMAND ${CMAKE_COMMAND} -DFROM=${web}/README.TXT -DTO=${stage}/README.TXT
           ${text}
   COMMAND ${CMAKE_COMMAND} -DFROM=${PROJECT_SOURCE_DIR}/examples/PREFIXES.TXT
@@ -27,10 +27,10 @@ add_custom_command(OUTPUT ${PFXSHIFT_PAGE} ${PFXSHIFT_WEB_ZIP}
           ${PFXSHIFT_WEB_ZIP} --format=zip EXAMPLE.TXT PFXSHIFT.HTM README.TXT
   DEPENDS pfxshift ${web}/PFXSHIFT.HTM ${web}/README.TXT
           ${PROJECT_SOURCE_DIR}/examples/PREFIXES.TXT
-          ${PROJECT_SOURCE_DIR}/cmake/web-page.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/scripts/web-page.cmake
   VERBATIM)
 add_custom_target(web_zip ALL DEPENDS ${PFXSHIFT_WEB_ZIP})
-if(PFXSHIFT_TESTS)
-  enable_testing()
+if(PFXSHIFT_TESTS AND PFXSHIFT_HOST_BUILD)
+  include(host-build)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web ${CMAKE_BINARY_DIR}/tests/web)
 endif()

@@ -3,7 +3,7 @@
 # manual-page header and footer, every line ending in CR LF.
 #   cmake -DAWK=awk -DGROFF=groff -DSOURCE=man/pfxshift.roff -DTARGET=dos
 #         -DMEMORY_KB=n -DTO=PFXSHIFT.DOC -P text-manual.cmake
-get_filename_component(man ${CMAKE_CURRENT_LIST_DIR}/../man ABSOLUTE)
+get_filename_component(man ${CMAKE_CURRENT_LIST_DIR}/../../man ABSOLUTE)
 execute_process(
   COMMAND ${AWK} -v target=${TARGET} -v memory_kb=${MEMORY_KB}
           -f ${man}/manual-for.awk ${SOURCE}

@@ -1,12 +1,12 @@
-# PFXSHIFT.EXE for DOS on every PC from the 8088 on, built with Open Watcom
-# v2 and its C library, in the small model (code and data each in one
-# 64 KB segment):
-#   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/dos-watcom.cmake
+# PFXSHIFT.EXE for DOS on every PC from the 8088 on, by Open Watcom v2 and
+# its C library, in the small model (code and data each in one 64 KB
+# segment); the options are CMakeLists.txt's PFXSHIFT_WATCOM_OPTIONS:
+#   cmake -S . -B build-dos -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/dos-watcom.cmake
 # The toolchain is the one that WATCOM names, or else ../shared/openwatcom
 # beside the source tree.
-if(NOT DEFINED ENV{WATCOM} OR "$ENV{WATCOM}" STREQUAL "")
+if("$ENV{WATCOM}" STREQUAL "")
   get_filename_component(shared_watcom
-                         ${CMAKE_CURRENT_LIST_DIR}/../../shared/openwatcom
+                         ${CMAKE_CURRENT_LIST_DIR}/../../../shared/openwatcom
                          ABSOLUTE)
   set(ENV{WATCOM} ${shared_watcom})
 endif()
@@ -17,12 +17,13 @@ if(NOT EXISTS ${PFXSHIFT_WATCOM}/binl64/wcl)
 endif()
 # The compiler finds the DOS headers through INCLUDE, and the linker the
 # libraries through WATCOM: set for CMake's own checks here, and for every
-# compile and link of the build through the launchers below.
+# compile and link of the build through the launchers.
 set(ENV{INCLUDE} ${PFXSHIFT_WATCOM}/h)
-set(ENV{PATH} "${PFXSHIFT_WATCOM}/binl64:$ENV{PATH}")
+if(NOT "$ENV{PATH}" MATCHES "^${PFXSHIFT_WATCOM}/binl64:")
+  set(ENV{PATH} "${PFXSHIFT_WATCOM}/binl64:$ENV{PATH}")
+endif()
 set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-    WATCOM=${PFXSHIFT_WATCOM} INCLUDE=${PFXSHIFT_WATCOM}/h
-    "PATH=${PFXSHIFT_WATCOM}/binl64:$ENV{PATH}")
+    WATCOM=${PFXSHIFT_WATCOM} INCLUDE=${PFXSHIFT_WATCOM}/h "PATH=$ENV{PATH}")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 
 set(CMAKE_SYSTEM_NAME DOS)
@@ -30,11 +31,8 @@ set(CMAKE_SYSTEM_PROCESSOR I86)
 set(PFXSHIFT_DOS ON)
 set(CMAKE_C_COMPILER ${PFXSHIFT_WATCOM}/binl64/wcl)
 set(CMAKE_CXX_COMPILER ${PFXSHIFT_WATCOM}/binl64/wcl)
-# 8086 code (-0), the small model, C++ with nullptr and static_assert
-# (-za0x); CMakeLists.txt adds every warning, as errors, and no exceptions.
-set(CMAKE_CXX_FLAGS_INIT "-0 -ms -za0x")
 
 # Tests run the DOS program under DOSBox, through a script that captures
 # its streams and its status.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/../tests/dos/dosbox-run)
+    ${CMAKE_CURRENT_LIST_DIR}/../../tests/dos/dosbox-run)

@@ -1,7 +1,0 @@
-# Cross build of PFXSHIFT.EXE for 64-bit Windows with Debian's mingw-w64
-# (package g++-mingw-w64-x86-64-posix):
-#   cmake -S . -B build-windows \
-#     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(PFXSHIFT_MINGW_TRIPLE x86_64-w64-mingw32)
-include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
