@@ -2,7 +2,8 @@
 // plain one it must equal (ReadPrefixFileByPieces), and stops at the first
 // difference in stored values, warnings, line count or the end of the run.
 // The fast reader reads them from memory with every build of its skip
-// that this processor runs, and from a file through a small input block,
+// that this processor runs, with and without the keyword lines' path, and
+// from a file through a small input block,
 // so that pieces run across refills.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -91,10 +92,9 @@ Outcome Read(Reader reader, std::string_view bytes,
   }
   outcome.lines = pfx::LineCount;
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
-    std::vector<std::string>& list = outcome.values.emplace_back();
-    for (int i = 0; i < entry.count; ++i) {
-      list.emplace_back(std::string_view(entry.values[i].text));
-    }
+    // A list's lines, and its count.
+    outcome.values.push_back(
+        {std::string(entry.lines, entry.size), std::to_string(entry.count)});
   }
   return outcome;
 }
@@ -110,12 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::size_t count = 0;
   const pfx::SkipFunction* skips = pfx::SkipFunctions(&count);
   for (const pfx::SkipFunction skip : std::vector(skips, skips + count)) {
-    const auto reader = [skip](pfx::InputFile& input) {
-      pfx::ReadPrefixFile(input, skip);
-    };
-    fast.push_back(Read(reader, bytes));
-    // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
-    fast.push_back(Read(reader, bytes, 128 + size % 1024));
+    for (const bool keyword_lines : {true, false}) {
+      const auto reader = [skip, keyword_lines](pfx::InputFile& input) {
+        pfx::ReadPrefixFile(input, skip, keyword_lines);
+      };
+      fast.push_back(Read(reader, bytes));
+      // Blocks from 128 bytes, the smallest that holds two 64-byte steps.
+      fast.push_back(Read(reader, bytes, 128 + size % 1024));
+    }
   }
   for (const Outcome& outcome : fast) {
     if (outcome.values != plain.values || outcome.lines != plain.lines ||

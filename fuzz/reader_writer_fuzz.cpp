@@ -29,29 +29,29 @@ void Check(bool condition) {
 }
 
 // Every stored value is something the writer can put on one line of its
-// list without ending the list early or carrying what the reader removes.
+// list without ending the list early or carrying what the reader removes:
+// each a line of one to eight bytes with its CR LF.
 void CheckStoredValues() {
   for (const pfx::KeywordEntry& entry : pfx::KeywordMap) {
     Check(entry.count <= entry.capacity);
-    for (int i = 0; i < entry.count; ++i) {
-      const std::string_view value = std::string_view(entry.values[i].text);
-      const std::string_view text = !value.empty() && value.back() == '\n'
-                                        ? value.substr(0, value.size() - 1)
-                                        : value;
-      Check(!text.empty());
-      Check(value.size() <= 8);
+    const std::string_view lines(entry.lines, entry.size);
+    int count = 0;
+    for (std::size_t start = 0; start < lines.size(); ++count) {
+      const std::size_t end = lines.find("\r\n", start);
+      Check(end != std::string_view::npos);
+      const std::string_view text = lines.substr(start, end - start);
+      Check(!text.empty() && text.size() <= 8);
       Check(text.find_first_of(std::string_view("-\r\n;#\0\x1a", 7)) ==
             std::string_view::npos);
+      start = end + 2;
     }
+    Check(count == entry.count);
   }
   const pfx::KeywordEntry& toll = pfx::KeywordMap[pfx::kTollPrefixesIndex];
   const pfx::KeywordEntry& local = pfx::KeywordMap[pfx::kLocalPrefixesIndex];
-  Check(toll.count == local.count);
-  for (int i = 0; i < toll.count; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    Check(std::string_view(toll.values[at].text) ==
-          std::string_view(local.values[at].text));
-  }
+  Check(toll.count == local.count &&
+        std::string_view(toll.lines, toll.size) ==
+            std::string_view(local.lines, local.size));
 }
 
 // Every line of the output ends with CR LF, and there are six headers.

@@ -10,19 +10,21 @@ namespace pfx {
 // A stored value is at most 8 characters: a longer one is cut to 7.
 const std::size_t kLongestValue = 8;
 
-// One stored value: its characters and a terminator, in a slot of fixed
-// size, so that every list full fits in a DOS data segment.
-struct Value {
-  char text[kLongestValue + 1];
-};
+// Values are stored as the lines they are written as, each with CR LF (in
+// place of a line feed read), one after another in the list's bytes, so
+// that the writer copies a list in one go; the two prefix rows share
+// theirs, and every list full fits in a DOS data segment.
+const std::size_t kLongestValueLine = kLongestValue + 2;
 
 struct KeywordEntry {
-  const char* keyword;    // looked for anywhere in a line, case-sensitive
-  const char* header;     // the list's header line in the output
-  Value* values;          // the list's slots, `capacity` of them, filled from
-                          // index 0 upward; they exist for the whole run
+  const char* keyword;  // looked for anywhere in a line, case-sensitive
+  const char* header;   // the list's header line in the output
+  char* lines;          // the values stored so far, `size` bytes of lines;
+                        // they exist for the whole run
+  std::size_t size;
   std::int16_t count;     // values stored so far
   std::int16_t capacity;  // most values the list may hold
+  bool shared;            // `lines` are the row before's, which stores the same
 };
 
 const std::size_t kKeywordCount = 8;

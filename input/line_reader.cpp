@@ -4,6 +4,8 @@
 
 namespace pfx {
 
+const char kCutBytes[3] = {';', '#', '\0'};
+
 namespace {
 
 InputFile EmptyInput() {
@@ -33,6 +35,39 @@ inline std::size_t Before(const char* text, char byte, std::size_t size) {
 }
 
 }  // namespace
+
+const unsigned char* PieceEndPastReturns(const unsigned char* p,
+                                         const unsigned char* end,
+                                         std::size_t kept) {
+  // No line feed within reach: each return lets the piece reach further.
+  for (;;) {
+    const std::size_t left = kPieceLength - kept;
+    const std::size_t span = static_cast<std::size_t>(end - p) < left
+                                 ? static_cast<std::size_t>(end - p)
+                                 : left;
+    std::size_t dropped = 0;
+    const unsigned char* r = p;
+    const unsigned char* const last = p + span;
+    while ((r = static_cast<const unsigned char*>(std::memchr(
+                r, '\r', static_cast<std::size_t>(last - r)))) != nullptr) {
+      ++dropped;
+      ++r;
+    }
+    if (dropped == 0) {
+      return span == left ? last : nullptr;
+    }
+    kept += span - dropped;
+    p = last;
+    const std::size_t more =
+        static_cast<std::size_t>(end - p) < kPieceLength - kept
+            ? static_cast<std::size_t>(end - p)
+            : kPieceLength - kept;
+    const void* line_feed = std::memchr(p, '\n', more);
+    if (line_feed != nullptr) {
+      return static_cast<const unsigned char*>(line_feed) + 1;
+    }
+  }
+}
 
 bool RefillInput(InputFile& input) {
   // After a read error nothing more is read: what came after it could
@@ -88,42 +123,31 @@ void ReadLinePiece(InputFile& input, LinePiece& piece) {
   // By the C library's searches and copies, which an old PC runs as
   // string instructions, not at ten instructions a byte.
   char* out = piece.text;
-  char* const full = piece.text + kPieceLength;
-  while (out != full) {
+  for (;;) {
     if (input.position == input.length && !RefillInput(input)) {
       input.at_end = true;
       break;
     }
-    // The bytes at hand, as far as the piece can reach: up to its line
-    // feed, if one comes first. A carriage return is dropped and not
-    // counted, which lets the piece reach one byte further.
-    const char* p = input.data + input.position;
-    const std::size_t at_hand = input.length - input.position;
-    const std::size_t room = static_cast<std::size_t>(full - out);
-    std::size_t span = at_hand < room ? at_hand : room;
-    const char* line_feed =
-        static_cast<const char*>(std::memchr(p, '\n', span));
-    if (line_feed != nullptr) {
-      span = static_cast<std::size_t>(line_feed - p) + 1;
+    const unsigned char* p;
+    const unsigned char* end;
+    UnreadBytes(input, &p, &end);
+    const unsigned char* const piece_end =
+        PieceEnd(p, end, static_cast<std::size_t>(out - piece.text));
+    const unsigned char* const stop = piece_end != nullptr ? piece_end : end;
+    // The bytes up to there, less their carriage returns.
+    while (p != stop) {
+      const void* dropped =
+          std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+      const unsigned char* const kept =
+          dropped != nullptr ? static_cast<const unsigned char*>(dropped)
+                             : stop;
+      std::memcpy(out, p, static_cast<std::size_t>(kept - p));
+      out += kept - p;
+      p = kept == stop ? stop : kept + 1;
     }
-    const char* dropped = static_cast<const char*>(std::memchr(p, '\r', span));
-    if (dropped != nullptr) {
-      span = static_cast<std::size_t>(dropped - p);
-    }
-    std::memcpy(out, p, span);
-    out += span;
-    input.position += span;
-    if (dropped == nullptr) {
-      if (line_feed != nullptr) {
-        break;
-      }
-    } else if (dropped + 1 == line_feed) {
-      // The usual end of a DOS line: its line feed ends the piece.
-      *out++ = '\n';
-      input.position += 2;
+    ResumeInputAt(input, stop);
+    if (piece_end != nullptr) {
       break;
-    } else {
-      ++input.position;
     }
   }
   *out = '\0';

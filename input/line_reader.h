@@ -2,6 +2,8 @@
 // pieces of at most 80 bytes: ReadLinePiece.
 #pragma once
 
+#include <string.h>
+
 #include <cstddef>
 
 #include "platform/platform.h"
@@ -11,28 +13,34 @@ namespace pfx {
 // Longest line piece, its line feed included.
 const std::size_t kPieceLength = 80;
 
-// What a byte is to the cutting of pieces: a line feed ends a piece, a
-// carriage return is dropped from it, and a cut (";", "#" or NUL) ends
-// its content, the text that is matched. A Ctrl-Z ends the data itself.
-enum PieceByte { kPieceText, kPieceLineFeed, kPieceReturn, kPieceCut };
-const char kCutBytes[3] = {';', '#', '\0'};
+// A cut (";", "#" or NUL) ends a piece's content, the text that is
+// matched; a Ctrl-Z ends the data itself.
+extern const char kCutBytes[3];
 const char kCtrlZ = 0x1A;
 
-// The one definition of what a byte is to the cutting, from which every
-// loop that cuts or passes over pieces makes its tables.
-inline PieceByte PieceByteOf(unsigned char c) {
-  if (c == '\n') {
-    return kPieceLineFeed;
+// The piece rule, the one place that says where a line piece ends: after
+// its line feed, or after its kPieceLength-th byte kept, carriage returns
+// being dropped and not counted. From `p`, `kept` bytes into a piece,
+// returns where the piece ends, or nullptr when it goes on past `end`.
+// Reads no byte outside [p, end). Its usual case is inline: an old PC
+// runs the search as one string instruction, where a call costs more.
+const unsigned char* PieceEndPastReturns(const unsigned char* p,
+                                         const unsigned char* end,
+                                         std::size_t kept);
+inline const unsigned char* PieceEnd(const unsigned char* p,
+                                     const unsigned char* end,
+                                     std::size_t kept) {
+  std::size_t span = kPieceLength - kept;
+  if (static_cast<std::size_t>(end - p) < span) {
+    span = static_cast<std::size_t>(end - p);
   }
-  if (c == '\r') {
-    return kPieceReturn;
+  // A line feed among the next `left` bytes ends the piece, however many
+  // of the bytes before it are dropped returns.
+  const void* line_feed = memchr(p, '\n', span);
+  if (line_feed != nullptr) {
+    return static_cast<const unsigned char*>(line_feed) + 1;
   }
-  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
-    if (c == static_cast<unsigned char>(kCutBytes[i])) {
-      return kPieceCut;
-    }
-  }
-  return kPieceText;
+  return PieceEndPastReturns(p, end, kept);
 }
 
 // An input opened for reading. The bytes come from `handle` through

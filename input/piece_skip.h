@@ -1,9 +1,6 @@
-// The fast reader's one shortcut: passing over whole line pieces that
-// surely hold no keyword, by a byte loop for every processor, the PC's in
-// 16 bits among them (piece_skip_bytes.cpp), and by 64-byte masks in AVX2
-// or SSE2 on x86-64 (piece_skip_x86.cpp), all proved against the plain
-// reader. All end a piece where ReadLinePiece does: after its line feed,
-// or at its 80th byte kept, carriage returns dropped and not counted.
+// Passing over whole line pieces that surely hold no keyword: by a byte
+// loop for every processor (piece_skip_bytes.cpp), by 64-byte masks on
+// x86-64 (hosted/piece_skip_x86.cpp); every piece end is PieceEnd's.
 #pragma once
 
 #include <cstddef>
@@ -29,5 +26,13 @@ SkippedPieces SkipPiecesByBytes(const unsigned char* p,
 // Every build that this processor runs, the fastest first: `*count` of
 // them, never none.
 const SkipFunction* SkipFunctions(std::size_t* count);
+
+// Every build compiled in, by name, the fastest first, `*count` of them;
+// `skip` is nullptr for one that this processor cannot run.
+struct SkipBuild {
+  const char* name;
+  SkipFunction skip;
+};
+const SkipBuild* SkipBuilds(std::size_t* count);
 
 }  // namespace pfx

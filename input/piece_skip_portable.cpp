@@ -3,8 +3,8 @@
 
 namespace pfx {
 
-const SkipFunction* SkipFunctions(std::size_t* count) {
-  static const SkipFunction kOnly[] = {SkipPiecesByBytes};
+const SkipBuild* SkipBuilds(std::size_t* count) {
+  static const SkipBuild kOnly[] = {{"Bytes", SkipPiecesByBytes}};
   *count = sizeof kOnly / sizeof kOnly[0];
   return kOnly;
 }

@@ -12,15 +12,31 @@ namespace {
 
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
+// Adds the `size` bytes at `value` to the entry's list, not full, as a
+// line, or only counts them where the row before has stored them.
+inline void StoreLine(KeywordEntry& entry, const char* value,
+                      std::size_t size) {
+  if (!entry.shared) {
+    char* const to = entry.lines + entry.size;
+    std::memcpy(to, value, size);
+    to[size] = '\r';
+    to[size + 1] = '\n';
+  }
+  entry.size += size + 2;
+  ++entry.count;
+}
+
+// True for a byte from 0x20 to 0x7E, the blank among them.
+inline bool IsPrintable(char byte) {
+  const unsigned char c = static_cast<unsigned char>(byte);
+  return c >= 0x20 && c <= 0x7E;
+}
+
 // Stores a cleaned copy of `value`, the `size` bytes of a piece's content
-// after a keyword and its separator: at most a piece, and no NUL, which
-// cuts. The usual value, printable from its first byte and without a
-// dash, goes straight to its slot in one copy.
+// after a keyword and its separator (no NUL, which cuts).
 void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
-  std::size_t printable = 0;  // the first byte from 0x20 to 0x7E
-  while (printable<size&& static_cast<unsigned char>(value[printable] -
-                                                     0x20)> 0x7E -
-         0x20) {
+  std::size_t printable = 0;
+  while (printable < size && !IsPrintable(value[printable])) {
     ++printable;
   }
   if (printable == size) {
@@ -53,15 +69,15 @@ void StoreValue(KeywordEntry& entry, const char* value, std::size_t size) {
     ErrorAndContinue("Data truncated in line %lld!", LineCount);
     size = kKeptLength;
   }
-  char* slot = entry.values[entry.count].text;
-  std::memcpy(slot, kept, size);
-  slot[size] = '\0';
-  ++entry.count;
+  // The line feed, which only a piece's last byte can be, is the line end.
+  if (kept[size - 1] == '\n') {
+    --size;
+  }
+  StoreLine(entry, kept, size);
 }
 
-// The bucket of a place in a line where a keyword may start: from its
-// first byte and its sixth, which every keyword has and which sets apart
-// the keywords that start alike.
+// The bucket of a place where a keyword may start: from its first byte and
+// its sixth, which every keyword has and sets apart those that start alike.
 const std::size_t kBuckets = 64;
 inline std::size_t BucketAt(const char* at) {
   return (static_cast<unsigned char>(at[0]) ^
@@ -69,18 +85,21 @@ inline std::size_t BucketAt(const char* at) {
          (kBuckets - 1);
 }
 
-// The rows by the buckets of their keywords, in row order, and the bytes
-// that stand sixth in a keyword, five bytes after where a bucket is looked
-// into: they stop the scan about once a keyword line, where first letters
-// would stop it twice or more. The cut bytes stop it too, so that it needs
-// no count. Made when the program starts.
+// The rows by their keywords' buckets, in row order, and the bytes sixth in
+// a keyword, which stop the scan about once a keyword line (first letters
+// would twice or more), as the cuts do. Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
-  int next[kKeywordCount];       // the next row of the same bucket, or -1
-  int buckets[kBuckets];         // the first row of each, or -1
-  unsigned bits[kKeywordCount];  // each row's bit in a set of rows
-  unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
+  int next[kKeywordCount];  // the next row of the same bucket, or -1
+  int twin[kKeywordCount];  // the next row of the same keyword, or -1
+  KeywordEntry* entries[kKeywordCount];
+  const char* spaced[kKeywordCount];  // each keyword and a blank
+  int buckets[kBuckets];              // the first row of each, or -1
+  unsigned bits[kKeywordCount];       // each row's bit in a set of rows
+  unsigned char stops[256];  // 1 for a keyword's sixth letter or a cut byte
 };
+
+char g_spaced[kKeywordCount][kLongestKeyword + 2];
 
 Matcher MakeMatcher() {
   Matcher matcher;
@@ -92,6 +111,16 @@ Matcher MakeMatcher() {
     const char* keyword = kKeywords[row];
     matcher.lengths[row] = std::strlen(keyword);
     matcher.bits[row] = 1u << row;
+    std::memcpy(g_spaced[row], keyword, matcher.lengths[row]);
+    g_spaced[row][matcher.lengths[row]] = ' ';
+    matcher.spaced[row] = g_spaced[row];
+    matcher.twin[row] = -1;
+    matcher.entries[row] = &KeywordMap[row];
+    for (int later = kKeywordCount - 1; later > row; --later) {
+      if (std::strcmp(kKeywords[later], keyword) == 0) {
+        matcher.twin[row] = later;
+      }
+    }
     matcher.next[row] = matcher.buckets[BucketAt(keyword)];
     matcher.buckets[BucketAt(keyword)] = row;
     matcher.stops[static_cast<unsigned char>(keyword[kShortestKeyword - 1])] =
@@ -104,6 +133,94 @@ Matcher MakeMatcher() {
 }
 
 const Matcher kMatcher = MakeMatcher();
+
+// What a value on the keyword lines' path may hold: printable bytes but
+// capitals (which might start a keyword), the dash and the cuts.
+struct PlainBytes {
+  unsigned char of[256];
+};
+
+PlainBytes MakePlainBytes() {
+  PlainBytes plain;
+  for (int c = 0; c < 256; ++c) {
+    plain.of[c] = IsPrintable(static_cast<char>(c)) && c != '-' &&
+                  !(c >= 'A' && c <= 'Z');
+  }
+  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
+    plain.of[static_cast<unsigned char>(kCutBytes[i])] = 0;
+  }
+  return plain;
+}
+
+const PlainBytes kPlain = MakePlainBytes();
+
+// Reads the pieces from `p`, before `end`, that are a keyword, a blank and
+// up to seven plain bytes ended by the line feed: the plain reader would
+// find only that keyword (none holds another) and store the value whole,
+// without a warning. Returns the first other piece; ends are PieceEnd's.
+const unsigned char* ReadKeywordLines(const unsigned char* p,
+                                      const unsigned char* end) {
+  int row = -1;  // the last line's: keyword lines come in runs of one
+  std::size_t lines = 0;
+  for (;;) {
+    const unsigned char* const piece_end = PieceEnd(p, end, 0);
+    // The shortest: a keyword, the blank, a byte and the line feed.
+    if (piece_end == nullptr || piece_end[-1] != '\n' ||
+        static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3) {
+      LineCount += static_cast<long long>(lines);
+      return p;
+    }
+    const char* const line = reinterpret_cast<const char*>(p);
+    if (row < 0 || std::memcmp(line, kMatcher.spaced[row],
+                               kMatcher.lengths[row] + 1) != 0) {
+      row = kMatcher.buckets[BucketAt(line)];
+      while (row >= 0 && std::memcmp(line, kMatcher.spaced[row],
+                                     kMatcher.lengths[row] + 1) != 0) {
+        row = kMatcher.next[row];
+      }
+      if (row < 0) {
+        LineCount += static_cast<long long>(lines);
+        return p;
+      }
+    }
+    // Four bytes a turn: an old PC spends as much on the turn as on a
+    // byte. The line feed stops it, and the value must end at the line end.
+    const unsigned char* const value = p + kMatcher.lengths[row] + 1;
+    const unsigned char* q = value;
+    for (;; q += 4) {
+      if (kPlain.of[q[0]] == 0) {
+        break;
+      }
+      if (kPlain.of[q[1]] == 0) {
+        q += 1;
+        break;
+      }
+      if (kPlain.of[q[2]] == 0) {
+        q += 2;
+        break;
+      }
+      if (kPlain.of[q[3]] == 0) {
+        q += 3;
+        break;
+      }
+    }
+    const std::size_t size = static_cast<std::size_t>(q - value);
+    // A full list (a twin row is as full) is left to the plain reader.
+    KeywordEntry& entry = *kMatcher.entries[row];
+    if (q + (*q == '\r' ? 2 : 1) != piece_end ||
+        size - 1 >= kLongestValue - 1 || entry.count >= entry.capacity) {
+      LineCount += static_cast<long long>(lines);
+      return p;
+    }
+    ++lines;
+    StoreLine(entry, reinterpret_cast<const char*>(value), size);
+    for (int twin = kMatcher.twin[row]; twin >= 0; twin = kMatcher.twin[twin]) {
+      StoreLine(*kMatcher.entries[twin], reinterpret_cast<const char*>(value),
+                size);
+    }
+    p = piece_end;
+  }
+}
 
 }  // namespace
 
@@ -151,8 +268,7 @@ void ParseLine(const char* line, std::size_t size) {
 }
 
 void ReadPrefixFileByPieces(InputFile& input) {
-  // One line buffer for the whole file, so memory does not grow with the
-  // number of lines.
+  // One line buffer for the whole file, whatever its number of lines.
   LinePiece piece;
   while (!AtEndOfInput(input)) {
     ReadLinePiece(input, piece);
@@ -161,17 +277,18 @@ void ReadPrefixFileByPieces(InputFile& input) {
   }
 }
 
-void ReadPrefixFile(InputFile& input, SkipFunction skip) {
+void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines) {
   LinePiece piece;
   while (!AtEndOfInput(input)) {
-    // Pieces sure to hold no keyword are only counted. The next one is cut
-    // and matched as the plain reader does: one that may hold a keyword,
-    // the one open at the end of the bytes at hand, or the empty read at
-    // the end. One that starts with a capital, as keyword lines do, is cut
-    // at once, without the skip that would only stop there.
+    // Keyword lines by their own path, pieces sure to hold no keyword only
+    // counted; the next cut and matched (at once if it starts a capital).
     const unsigned char* next;
     const unsigned char* end;
     UnreadBytes(input, &next, &end);
+    if (keyword_lines && next != end && *next >= 'A' && *next <= 'Z') {
+      next = ReadKeywordLines(next, end);
+      ResumeInputAt(input, next);
+    }
     if (next == end || *next < 'A' || *next > 'Z') {
       const SkippedPieces skipped = skip(next, end);
       LineCount += static_cast<long long>(skipped.count);
@@ -185,7 +302,7 @@ void ReadPrefixFile(InputFile& input, SkipFunction skip) {
 
 void ReadPrefixFile(InputFile& input) {
   std::size_t count = 0;
-  ReadPrefixFile(input, SkipFunctions(&count)[0]);
+  ReadPrefixFile(input, SkipFunctions(&count)[0], true);
 }
 
 }  // namespace pfx

@@ -12,10 +12,11 @@ namespace pfx {
 // warning about each value it changed or skipped. Ends the run with "Too
 // many %s in CBV prefix file!" when a list is full. Stops at a read error,
 // leaving input.read_error set. Pieces that surely hold no keyword are
-// only counted, by `skip` (by default the fastest build); every other one
-// is cut and matched as the plain reader does.
+// only counted, by `skip` (by default the fastest build); keyword lines go
+// by a path of their own when `keyword_lines` is set (by default); every
+// other piece is cut and matched as the plain reader does.
 void ReadPrefixFile(InputFile& input);
-void ReadPrefixFile(InputFile& input, SkipFunction skip);
+void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines);
 
 // The same reading done the plain way, every piece cut by ReadLinePiece
 // and its content matched by ParseLine: the reference that ReadPrefixFile

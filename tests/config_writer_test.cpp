@@ -122,7 +122,14 @@ TEST(PrefixType, ReadsLow16BitsOfTheDecimalValue) {
     pfx::ResetKeywordMap();
     if (c.value != nullptr) {
       pfx::KeywordEntry& entry = pfx::KeywordMap[pfx::kPrefixTypeIndex];
-      std::strcpy(entry.values[0].text, c.value);
+      // Stored as the reader stores it: the line feed is the line end.
+      std::string line = c.value;
+      if (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+      }
+      line += "\r\n";
+      std::memcpy(entry.lines, line.data(), line.size());
+      entry.size = line.size();
       entry.count = 1;
     }
     EXPECT_EQ(pfx::PrefixType(), c.type) << (c.value ? c.value : "(none)");

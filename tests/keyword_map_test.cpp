@@ -21,6 +21,15 @@ TEST(KeywordMap, KeywordsAreAsTheReaderExpects) {
     EXPECT_NE(last_letters.find(keyword.back()), std::string::npos);
     endings += keyword.back();
   }
+  // No keyword holds another: the keyword lines' path relies on it.
+  for (const char* outer : pfx::kKeywords) {
+    for (const char* inner : pfx::kKeywords) {
+      if (std::string(outer) != inner) {
+        EXPECT_EQ(std::string(outer).find(inner), std::string::npos)
+            << inner << " in " << outer;
+      }
+    }
+  }
   // Every last letter ends a keyword: the mask loop looks for no other.
   for (const char last : last_letters) {
     EXPECT_NE(endings.find(last), std::string::npos) << last;

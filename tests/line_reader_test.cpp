@@ -26,6 +26,42 @@ std::vector<std::string> Pieces(pfx::InputFile& input) {
   return pieces;
 }
 
+// The piece rule itself: where a piece ends from a place `kept` bytes into
+// it, or that it runs on past the bytes given (-1).
+TEST(PieceEnd, EndsAfterTheLineFeedOrTheEightiethByteKept) {
+  std::string x_and_cr;
+  for (int i = 0; i < 80; ++i) {
+    x_and_cr += "x\r";
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t kept;
+    long end;
+  };
+  const Case cases[] = {
+      {"a line feed ends it", "ab\ncd", 0, 3},
+      {"open at the end", "ab", 0, -1},
+      {"nothing at hand", "", 0, -1},
+      {"80 bytes", std::string(80, 'x') + "yz", 0, 80},
+      {"a return is not kept", std::string(79, 'x') + "\r\n", 0, 81},
+      {"a return after the 80th byte", std::string(80, 'x') + "\r\n", 0, 80},
+      {"returns let it reach further", x_and_cr, 0, 159},
+      {"many returns, then a line feed", std::string(700, '\r') + "\nx", 0,
+       701},
+      {"78 kept before", "abc\n", 78, 2},
+      {"79 kept before, then CR LF", "\r\nx", 79, 2},
+      {"an empty DOS line", "\r\n\r\n", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* begin = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    const unsigned char* end =
+        pfx::PieceEnd(begin, begin + c.bytes.size(), c.kept);
+    EXPECT_EQ(end == nullptr ? -1 : end - begin, c.end);
+  }
+}
+
 TEST(ReadLinePiece, SplitsDosTextIntoPieces) {
   const std::string x79(79, 'x'), x80(80, 'x'), x20(20, 'x');
   std::string x80_with_cr;

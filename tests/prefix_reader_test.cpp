@@ -55,14 +55,14 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
   const Case cases[] = {
       {"typical run",
        "THISCOD 212\r\nPFXTYP 0\r\nPREFIX 555\r\nBADNUM 555-1234\r\n",
-       {.thiscod = {"212\n"},
-        .prefix = {"555\n"},
-        .badnum = {"5551234\n"},
-        .pfxtyp = {"0\n"}},
+       {.thiscod = {"212"},
+        .prefix = {"555"},
+        .badnum = {"5551234"},
+        .pfxtyp = {"0"}},
        Dash(4)},
       {"seven digits and LF kept whole",
        "BADNUM 5551234\n",
-       {.badnum = {"5551234\n"}},
+       {.badnum = {"5551234"}},
        ""},
       {"eight digits cut to seven",
        "BADNUM 55512345\n",
@@ -76,7 +76,7 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
       {"keyword ends the file", "BADNUM", {}, NoData(1)},
       {"PREFIX dashes warn twice",
        "PREFIX 5-5-5\n",
-       {.prefix = {"555\n"}},
+       {.prefix = {"555"}},
        Dash(1) + Dash(1)},
       {"comment cut keeps trailing blank",
        "BADPFX 976 ; old\n",
@@ -87,16 +87,16 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
        "BADNUM  5551234\n",
        {.badnum = {" 555123"}},
        Truncated(1)},
-      {"blanks only are stored", "BADCOD    \n", {.badcod = {"   \n"}}, ""},
+      {"blanks only are stored", "BADCOD    \n", {.badcod = {"   "}}, ""},
       {"lower case keyword ignored", "badnum 5551234\n", {}, ""},
-      {"any separator", "PREFIX=555\n", {.prefix = {"555\n"}}, ""},
+      {"any separator", "PREFIX=555\n", {.prefix = {"555"}}, ""},
       {"keyword anywhere in the line",
        "xyzAPPCOD 800\n",
-       {.appcod = {"800\n"}},
+       {.appcod = {"800"}},
        ""},
       {"two keywords in map order",
        "BADNUM 1 THISCOD 2\n",
-       {.thiscod = {"2\n"}, .badnum = {"1 THISC"}},
+       {.thiscod = {"2"}, .badnum = {"1 THISC"}},
        Truncated(1)},
       {"warnings in map order, not line order",
        "PFXTYP BADNUM 1-2 THISCOD\n",
@@ -108,19 +108,19 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
        Truncated(1)},
       {"100 characters are two lines",
        x80 + "BADNUM 55512345\nBADNUM 1-2\n",
-       {.badnum = {"5551234", "12\n"}},
+       {.badnum = {"5551234", "12"}},
        Truncated(2) + Dash(3)},
       {"80 characters are two lines",
        x80 + "\nBADNUM 1-1\n",
-       {.badnum = {"11\n"}},
+       {.badnum = {"11"}},
        Dash(3)},
       {"comment cuts only its own piece",
        "#" + std::string(79, 'x') + "BADNUM 5551234\n",
-       {.badnum = {"5551234\n"}},
+       {.badnum = {"5551234"}},
        ""},
       {"dash alone is not stored",
        "BADNUM -\nBADNUM 5551234\n",
-       {.badnum = {"5551234\n"}},
+       {.badnum = {"5551234"}},
        Dash(1) + NoData(1)},
       {"dashes alone, twice for PREFIX",
        "PREFIX --\n",
@@ -132,20 +132,20 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
        Dash(1) + NoData(1)},
       {"dash and blank keep the blank",
        "BADNUM - \n",
-       {.badnum = {" \n"}},
+       {.badnum = {" "}},
        Dash(1)},
       {"tabs are not printable",
        "THISCOD x\nBADNUM \t\t\n",
-       {.thiscod = {"x\n"}},
+       {.thiscod = {"x"}},
        NoData(2)},
       {"CR inside a value dropped",
        "BADNUM 555\r1234\r\n",
-       {.badnum = {"5551234\n"}},
+       {.badnum = {"5551234"}},
        ""},
       {"Ctrl-Z ends the input",
        "BADNUM 5551234\n\x1A"
        "BADCOD 212\n",
-       {.badnum = {"5551234\n"}},
+       {.badnum = {"5551234"}},
        ""},
       {"NUL ends the content",
        std::string("BADNUM 555\0-12\n", 15),
@@ -153,7 +153,7 @@ TEST(ReadPrefixFile, StoresCleanedValuesAndWarns) {
        ""},
       {"minus sign of PFXTYP removed",
        "PFXTYP -3\n",
-       {.pfxtyp = {"3\n"}},
+       {.pfxtyp = {"3"}},
        Dash(1)},
       {"empty file", "", {}, ""},
       {"comments only", "; comment\r\n# BADNUM 5551234\r\n", {}, ""},
@@ -239,12 +239,26 @@ Reading Collect(Reader reader, pfx::InputFile& input) {
   return reading;
 }
 
-// Every build of the skip that this processor runs.
-std::vector<pfx::SkipFunction> AllSkips() {
+// Every build of the skip compiled in, by name: one that this processor
+// cannot run is skipped, saying so.
+std::size_t SkipBuildCount() {
   std::size_t count = 0;
-  const pfx::SkipFunction* skips = pfx::SkipFunctions(&count);
-  return {skips, skips + count};
+  pfx::SkipBuilds(&count);
+  return count;
 }
+
+const pfx::SkipBuild& SkipBuildAt(std::size_t index) {
+  std::size_t count = 0;
+  return pfx::SkipBuilds(&count)[index];
+}
+
+class EverySkipBuild : public testing::TestWithParam<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(ReadPrefixFile, EverySkipBuild,
+                         testing::Range<std::size_t>(0, SkipBuildCount()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(SkipBuildAt(info.param).name);
+                         });
 
 Reading ReadPlain(const std::string& text) {
   pfx::ResetKeywordMap();
@@ -252,13 +266,14 @@ Reading ReadPlain(const std::string& text) {
   return Collect(pfx::ReadPrefixFileByPieces, input);
 }
 
-// Reads `text` the fast way with `skip`: from memory when `block_size` is
+// Reads `text` the fast way with `skip`, and the keyword lines' path when
+// `keyword_lines` is set: from memory when `block_size` is
 // 0, otherwise from a file through an input block of that many bytes, so
 // that pieces run across many refills.
 Reading ReadFast(const std::string& text, pfx::SkipFunction skip,
-                 std::size_t block_size) {
-  const auto reader = [skip](pfx::InputFile& input) {
-    pfx::ReadPrefixFile(input, skip);
+                 bool keyword_lines, std::size_t block_size) {
+  const auto reader = [skip, keyword_lines](pfx::InputFile& input) {
+    pfx::ReadPrefixFile(input, skip, keyword_lines);
   };
   pfx::ResetKeywordMap();
   if (block_size == 0) {
@@ -283,11 +298,16 @@ Reading ReadFast(const std::string& text, pfx::SkipFunction skip,
   return reading;
 }
 
-// The fast reader, with every build of the skip that this processor runs,
-// must do exactly what the plain one does, wherever a keyword, a line end,
-// a carriage return or a cut falls against the 64-byte blocks of the mask
-// loop, and against the refills of its input block.
-TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
+// The fast reader, with each build of the skip and with and without the
+// keyword lines' path, must do exactly what the plain one does, wherever a
+// keyword, a line end, a carriage return or a cut falls against the
+// 64-byte blocks of the mask loop, and against the refills of its input
+// block.
+TEST_P(EverySkipBuild, MatchesThePlainReaderAtEveryOffset) {
+  const pfx::SkipBuild& build = SkipBuildAt(GetParam());
+  if (build.skip == nullptr) {
+    GTEST_SKIP() << build.name << ": a loop that this processor cannot run";
+  }
   const std::vector<std::string> lines = {
       "BADNUM 555-1234\r\n",
       "x BAD\rNUM 5551234\r\n",
@@ -306,17 +326,20 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
       std::string(600, '\r') + "BAD\rPFX 212\r\n" + std::string(600, '\r'),
       "x" + std::string(700, '\r') + "\n" + std::string(200, 'z') +
           "BADPFX 9\n",
+      "BADNUM 1234567\r\nPREFIX 5 5\nBADCOD 12345678\r\nAPPCOD x\rY\r\n",
+      "APPCOD 1\nBADNUM 1 PREFIX\r\nBADPFX \r\nBADPFX 9;\r\nPREFIX\t9\n",
   };
   for (std::size_t offset = 0; offset < 70; ++offset) {
     for (const std::string& line : lines) {
       SCOPED_TRACE(testing::Message() << offset << ": " << line);
       const std::string text = std::string(offset, 'p') + "\n" + line + line;
       const Reading plain = ReadPlain(text);
-      for (std::size_t way = 0; way < AllSkips().size(); ++way) {
+      for (const bool keyword_lines : {true, false}) {
         for (const std::size_t block_size : {0, 150, 1100}) {
-          SCOPED_TRACE(testing::Message()
-                       << "skip " << way << ", block " << block_size);
-          const Reading fast = ReadFast(text, AllSkips()[way], block_size);
+          SCOPED_TRACE(testing::Message() << "keyword lines " << keyword_lines
+                                          << ", block " << block_size);
+          const Reading fast =
+              ReadFast(text, build.skip, keyword_lines, block_size);
           EXPECT_EQ(fast.lists, plain.lists);
           EXPECT_EQ(fast.lines, plain.lines);
           EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
@@ -326,11 +349,23 @@ TEST(ReadPrefixFile, MatchesThePlainReaderAtEveryOffset) {
   }
 }
 
+std::string EmptyDosLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    lines += "\r\n";
+  }
+  return lines;
+}
+
 // The skip's contract, for every build: from the start of a piece it
 // passes over exactly the whole pieces that ReadLinePiece would cut there,
 // none of which holds a keyword, and stops at the start of a piece that
 // holds one or at the piece still open at the end of the bytes it is given.
-TEST(SkipFunctions, PassOverWholePiecesWithoutAKeyword) {
+TEST_P(EverySkipBuild, PassesOverWholePiecesWithoutAKeyword) {
+  const pfx::SkipBuild& build = SkipBuildAt(GetParam());
+  if (build.skip == nullptr) {
+    GTEST_SKIP() << build.name << ": a loop that this processor cannot run";
+  }
   struct Case {
     const char* name;
     std::string bytes;
@@ -347,6 +382,9 @@ TEST(SkipFunctions, PassOverWholePiecesWithoutAKeyword) {
       {"an open piece at the end", "ab\ncd", 1},
       {"an open piece of capitals at the end", "ab\nPREFI", 1},
       {"a NUL cuts as ; does", std::string("a\0BADPFX 1\nb\n", 13), 2},
+      {"runs of empty DOS lines",
+       EmptyDosLines(300) + "\r\r\n" + EmptyDosLines(129) + "x BADNUM 1\n",
+       430},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,8 +394,9 @@ TEST(SkipFunctions, PassOverWholePiecesWithoutAKeyword) {
           padding + (padding.empty() ? "" : "\n") + c.bytes;
       const std::size_t passed = c.passed + (padding.empty() ? 0 : 1);
       const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
-      for (const pfx::SkipFunction skip : AllSkips()) {
-        const pfx::SkippedPieces skipped = skip(begin, begin + bytes.size());
+      {
+        const pfx::SkippedPieces skipped =
+            build.skip(begin, begin + bytes.size());
         // The pieces passed over are those that the cutter cuts before
         // the point where the skip resumes.
         pfx::InputFile input = pfx_test::InputFromString(bytes);

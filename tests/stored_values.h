@@ -1,4 +1,5 @@
-// The values a keyword-map row holds, as strings that tests can compare.
+// The values a keyword-map row holds, as strings that tests can compare:
+// each as written out, without its line end.
 #pragma once
 
 #include <string>
@@ -10,8 +11,18 @@ namespace pfx_test {
 
 inline std::vector<std::string> StoredValues(const pfx::KeywordEntry& entry) {
   std::vector<std::string> values;
-  for (int i = 0; i < entry.count; ++i) {
-    values.emplace_back(entry.values[i].text);
+  const std::string lines(entry.lines, entry.size);
+  for (std::size_t start = 0; start < lines.size();) {
+    const std::size_t end = lines.find("\r\n", start);
+    if (end == std::string::npos) {
+      values.push_back("(no line end) " + lines.substr(start));
+      break;
+    }
+    values.push_back(lines.substr(start, end - start));
+    start = end + 2;
+  }
+  if (values.size() != static_cast<std::size_t>(entry.count)) {
+    values.push_back("(count " + std::to_string(entry.count) + ")");
   }
   return values;
 }

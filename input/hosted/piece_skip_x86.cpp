@@ -1,14 +1,11 @@
-// The mask loops of piece_skip.h for x86-64, which only the hosted builds
-// compile (C++20, GCC's attributes): 64 bytes a turn as bit masks (a bit a
-// byte, the first lowest) of line feeds, returns, cuts, capitals and last
-// letters, by AVX2, else SSE2, with POPCNT where the processor has it. The
-// last bytes, fewer than 64, are left to the byte loop.
+// The mask loops of piece_skip.h for x86-64 (C++20, GCC's attributes): 64
+// bytes a turn as bit masks (a bit a byte, the first lowest), by AVX2, else
+// SSE2, POPCNT where there is one; fewer than 64 left to the byte loop.
 #include <immintrin.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "input/keyword_map.h"
@@ -33,8 +30,7 @@ struct ByteMasks {
 static_assert(sizeof kCutBytes == 3 && sizeof kLastLetters == 4,
               "the masks compare with three cuts and four last letters");
 
-// `bytes` as the last bytes of an eight-byte word, the rest NUL, which no
-// keyword holds.
+// `bytes` as the last bytes of an eight-byte word, the rest NUL.
 constexpr ByteMask WordTail(std::string_view bytes) {
   ByteMask word = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -78,8 +74,7 @@ const Tails kTails = [] {
   return bit >= 64 ? ~ByteMask{0} : (ByteMask{1} << bit) - 1;
 }
 
-// The set bits of a mask: by the processor's own POPCNT, or else by shifts
-// and adds.
+// The set bits of a mask: by the processor's POPCNT, or by shifts and adds.
 template <bool kPopcnt>
 [[gnu::always_inline]] inline int CountBits(ByteMask bits) {
   if constexpr (kPopcnt) {
@@ -90,21 +85,6 @@ template <bool kPopcnt>
   bits = (bits & kOnes * 0x33) + ((bits >> 2) & kOnes * 0x33);
   bits = (bits + (bits >> 4)) & kOnes * 0x0F;
   return static_cast<int>((bits * kOnes) >> 56);
-}
-
-// The position of kept byte number `n`, counted from 0, of bytes whose
-// carriage returns are `returns`; there are more than `n`.
-template <bool kPopcnt>
-[[gnu::always_inline]] inline int NthKept(ByteMask returns, int n) {
-  // Each return at or before the guess moves it on by one.
-  int at = n;
-  for (;;) {
-    const int skipped = CountBits<kPopcnt>(returns & Below(at + 1));
-    if (n + skipped == at) {
-      return at;
-    }
-    at = n + skipped;
-  }
 }
 
 // True unless it is sure that no keyword ends at `last`, a last letter in
@@ -134,8 +114,7 @@ template <bool kPopcnt>
   if (((others - kOnes) & ~others & kOnes * 0x80) != 0) {
     return true;
   }
-  // Every row compared, without a branch on each: almost always none
-  // matches.
+  // Every row compared, without a branch on each: almost none matches.
   bool found = false;
 #pragma GCC unroll 8
   for (std::size_t i = 0; i < kKeywordCount; ++i) {
@@ -156,22 +135,24 @@ template <typename MaskSetup>
   std::size_t count = 0;
   for (; end - p >= kMaskedBytes; p += kMaskedBytes) {
     const ByteMasks masks = MaskBytes(setup, p);
-    const ByteMask returns = masks.carriage_return;
-    // Pieces end at line feeds, and at the 80th byte kept of a piece that
-    // has no line feed before it. Only the piece going on from earlier
-    // bytes can reach 80 bytes here: one that starts among these is
-    // shorter.
+    // Pieces end at line feeds, as a rule; only the piece going on can
+    // reach kPieceLength bytes before one here: where it ends, PieceEnd says.
     ByteMask ends = masks.line_feed;
-    const int first_feed = ends != 0 ? __builtin_ctzll(ends) : 64;
+    const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      const ByteMask returns_before = returns & Below(first_feed);
-      const int kept_before =
-          first_feed - CountBits<MaskSetup::kPopcnt>(returns_before);
-      if (stored + static_cast<std::size_t>(kept_before) >= kPieceLength) {
-        ends |= ByteMask{1} << NthKept<MaskSetup::kPopcnt>(
-                    returns, static_cast<int>(kPieceLength - stored) - 1);
+      // No line feed within its reach: the rule's first look is done.
+      const unsigned char* const piece_end =
+          PieceEndPastReturns(p, end, stored);
+      if (piece_end == nullptr) {
+        return {start, count};
+      }
+      const auto last = piece_end - p - 1;
+      if (last < first_feed) {
+        ends |= ByteMask{1} << last;
       }
     }
+    const ByteMask returns = masks.carriage_return;
+    const ByteMask cuts = masks.cut;
     // A keyword ends at a last letter, in content, after as many capitals
     // as the shortest keyword has, returns counted, as a dropped one joins
     // the letters around it: runs of two, four, six, from the last block.
@@ -188,9 +169,9 @@ template <typename MaskSetup>
       // Adding the cuts to the complement of the fresh starts sends a carry
       // from each cut up to the next start, flipping every bit on the way.
       const ByteMask starts = ends << 1 | (start == p ? ByteMask{1} : 0);
-      const ByteMask fresh = ~(starts & ~masks.cut);
-      const ByteMask sum = fresh + masks.cut + (cut ? 1 : 0);
-      candidates &= ~(((sum ^ fresh) | masks.cut) & fresh);
+      const ByteMask fresh = ~(starts & ~cuts);
+      const ByteMask sum = fresh + cuts + (cut ? 1 : 0);
+      candidates &= ~(((sum ^ fresh) | cuts) & fresh);
     }
     letters_before = letters;
     while (candidates != 0) {
@@ -212,23 +193,22 @@ template <typename MaskSetup>
     if (ends == 0) {
       stored += static_cast<std::size_t>(
           kMaskedBytes - CountBits<MaskSetup::kPopcnt>(returns));
-      cut = cut || masks.cut != 0;
+      cut = cut || cuts != 0;
       continue;
     }
     count += static_cast<std::size_t>(CountBits<MaskSetup::kPopcnt>(ends));
     const int last_end = 63 - __builtin_clzll(ends);
+    const ByteMask after = ~Below(last_end + 1);
     start = p + last_end + 1;
     stored = static_cast<std::size_t>(
-        63 - last_end -
-        CountBits<MaskSetup::kPopcnt>(returns & ~Below(last_end + 1)));
-    cut = (masks.cut & ~Below(last_end + 1)) != 0;
+        63 - last_end - CountBits<MaskSetup::kPopcnt>(returns & after));
+    cut = (cuts & after) != 0;
   }
   const SkippedPieces rest = SkipPiecesByBytes(start, end);
   return {rest.resume, count + rest.count};
 }
 
-// "A" to "Z" moved to the bottom of the signed range, so that one signed
-// comparison finds them.
+// "A" to "Z" moved to the bottom of the signed range, for one comparison.
 constexpr char kToBottom = static_cast<char>(128 - 'A');
 constexpr char kPastZ = static_cast<char>(-128 + 26);
 
@@ -254,8 +234,8 @@ template <bool kPopcnt>
   return setup;
 }
 
-// The bytes of `v` equal to any of the `size` needles from `set`, as bits
-// from bit `16 * part` on.
+// The bytes of `v` equal to any of `size` needles from `set`, as bits from
+// bit `16 * part` on.
 [[gnu::always_inline]] inline ByteMask Gather16(__m128i v, const __m128i* set,
                                                 int size, int part) {
   __m128i any = _mm_cmpeq_epi8(v, set[0]);
@@ -366,25 +346,17 @@ SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-const SkipFunction* SkipFunctions(std::size_t* count) {
-  // Chosen once, by what the processor has.
-  static const struct Builds {
-    SkipFunction all[4];
-    std::size_t count;
-  } kBuilds = [] {
-    Builds builds{};
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
-      builds.all[builds.count++] = SkipPiecesAvx2;
-    }
-    if (__builtin_cpu_supports("popcnt")) {
-      builds.all[builds.count++] = SkipPiecesSse2Popcnt;
-    }
-    builds.all[builds.count++] = SkipPiecesSse2;
-    builds.all[builds.count++] = SkipPiecesByBytes;
-    return builds;
-  }();
-  *count = kBuilds.count;
-  return kBuilds.all;
+const SkipBuild* SkipBuilds(std::size_t* count) {
+  // Looked at once, by what the processor has.
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  static const SkipBuild kBuilds[] = {
+      {"Avx2",
+       popcnt && __builtin_cpu_supports("avx2") ? SkipPiecesAvx2 : nullptr},
+      {"Sse2Popcnt", popcnt ? SkipPiecesSse2Popcnt : nullptr},
+      {"Sse2", SkipPiecesSse2},
+      {"Bytes", SkipPiecesByBytes}};
+  *count = sizeof kBuilds / sizeof kBuilds[0];
+  return kBuilds;
 }
 
 }  // namespace pfx
