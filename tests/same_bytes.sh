@@ -4,6 +4,8 @@
 # standard output, standard error, the exit status and CALLSCRN.CFG byte
 # for byte, the generated-by line's time stamp masked.
 #   same_bytes.sh HOST_PROGRAM CROSS_PROGRAM SOURCE_DIR
+# With PFXSHIFT_CASES_TO set, it only copies the cases into that directory,
+# for the browser's tests, which run the page on them.
 set -u
 host=$1
 cross=$2
@@ -87,6 +89,10 @@ printf 'THISCOD 212\r\nBADNUM 5551234\r\n\032BADCOD 999\r\n' \
 new_case usage
 echo "extra" >"$cases/usage/args"
 new_case no-input
+if [ -n "${PFXSHIFT_CASES_TO:-}" ]; then
+  cp -R "$cases"/. "$PFXSHIFT_CASES_TO"
+  exit 0
+fi
 
 failures=0
 passed=0
