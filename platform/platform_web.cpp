@@ -100,12 +100,6 @@ Look LookAt(Handle /*directory*/, const char* leaf) {
   return LookOf(result, status);
 }
 
-Look LookAtOpen(Handle handle) {
-  struct stat status;
-  const int result = fstat(handle, &status);
-  return LookOf(result, status);
-}
-
 bool FollowLink(Handle& /*directory*/, char* /*leaf*/, const Look& /*link*/) {
   return false;
 }
@@ -116,9 +110,15 @@ bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
   return true;
 }
 
-Handle CreateNewFile(Handle /*directory*/, const char* leaf) {
+Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
   const int fd = open(leaf, O_WRONLY | O_CREAT | O_EXCL, 0600);
-  return fd >= 0 ? fd : errno == EEXIST ? kNameTaken : kNoHandle;
+  if (fd < 0) {
+    return errno == EEXIST ? kNameTaken : kNoHandle;
+  }
+  struct stat status;
+  const int result = fstat(fd, &status);
+  made = LookOf(result, status);
+  return fd;
 }
 
 bool CarryAttributes(Handle /*directory*/, Handle /*held*/, const Look& /*old*/,
