@@ -80,17 +80,28 @@ tr -d '\r' <"$scratch/quiet.err" | sed '/^$/d' >"$scratch/quiet.lines"
 printf "$banner$warning$not_durable" >"$scratch/not_durable.err"
 not_durable_line=$(printf "$not_durable" | tr -d '\r')
 
-# Every signal that ends a run and may come from outside: each must be
-# handled as SIGTERM is.
-signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO SIGVTALRM
-  SIGPROF SIGXCPU SIGSYS SIGPWR SIGSTKFLT SIGABRT SIGSEGV SIGBUS SIGFPE SIGILL
-  SIGTRAP"
-for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
-  signals="$signals $number"
-done
-# FAULT_SWEEP_SIGNALS, when set, names the signals to deliver instead
-# (empty: none), for a quicker sweep of the errors alone.
-signals=${FAULT_SWEEP_SIGNALS-$signals}
+# Every signal that ends a run and may come from outside must be handled
+# as SIGTERM is. Each is delivered at every call, so the sweep grows with
+# calls times signals: by default it delivers one of each kind that the
+# program installs its handler for at its own place (the Sysop's Ctrl-C,
+# the terminal's hang-up, a kill, a quit, a fault and an abort, the first
+# and the last real-time signal), which covers every call with a signal
+# whose handler is and one whose handler is not yet in place.
+# FAULT_SWEEP_SIGNALS=every delivers every one (about 11,000 cases, half
+# an hour on 15 cores); any other value names the signals to deliver
+# (empty: none, for the errors alone).
+signals="SIGINT SIGHUP SIGTERM SIGQUIT SIGSEGV SIGABRT $(kill -l RTMIN)
+  $(kill -l RTMAX)"
+if [ "${FAULT_SWEEP_SIGNALS-}" = every ]; then
+  signals="SIGHUP SIGINT SIGQUIT SIGTERM SIGUSR1 SIGUSR2 SIGALRM SIGIO
+    SIGVTALRM SIGPROF SIGXCPU SIGSYS SIGPWR SIGSTKFLT SIGABRT SIGSEGV SIGBUS
+    SIGFPE SIGILL SIGTRAP"
+  for number in $(seq "$(kill -l RTMIN)" "$(kill -l RTMAX)"); do
+    signals="$signals $number"
+  done
+else
+  signals=${FAULT_SWEEP_SIGNALS-$signals}
+fi
 
 # The failures that fit a call: what the system could really answer there.
 # brk never returns an error; it fails by not moving the break, which the
