@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "diagnostics/format.h"
 #include "diagnostics/console.h"
+#include "diagnostics/format.h"
 #include "platform/platform.h"
 
 namespace pfx {
