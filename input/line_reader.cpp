@@ -39,12 +39,9 @@ inline std::size_t Before(const char* text, char byte, std::size_t size) {
 const unsigned char* PieceEndPastReturns(const unsigned char* p,
                                          const unsigned char* end,
                                          std::size_t kept) {
-  // No line feed within reach: each return lets the piece reach further.
+  // Each return lets the piece reach further.
   for (;;) {
-    const std::size_t left = kPieceLength - kept;
-    const std::size_t span = static_cast<std::size_t>(end - p) < left
-                                 ? static_cast<std::size_t>(end - p)
-                                 : left;
+    const std::size_t span = PieceSpan(p, end, kept);
     std::size_t dropped = 0;
     const unsigned char* r = p;
     const unsigned char* const last = p + span;
@@ -54,15 +51,11 @@ const unsigned char* PieceEndPastReturns(const unsigned char* p,
       ++r;
     }
     if (dropped == 0) {
-      return span == left ? last : nullptr;
+      return PieceEndPastPlain(p, end, kept);
     }
     kept += span - dropped;
     p = last;
-    const std::size_t more =
-        static_cast<std::size_t>(end - p) < kPieceLength - kept
-            ? static_cast<std::size_t>(end - p)
-            : kPieceLength - kept;
-    const void* line_feed = std::memchr(p, '\n', more);
+    const void* line_feed = std::memchr(p, '\n', PieceSpan(p, end, kept));
     if (line_feed != nullptr) {
       return static_cast<const unsigned char*>(line_feed) + 1;
     }

@@ -24,18 +24,38 @@ const char kCtrlZ = 0x1A;
 // returns where the piece ends, or nullptr when it goes on past `end`.
 // Reads no byte outside [p, end). Its usual case is inline: an old PC
 // runs the search as one string instruction, where a call costs more.
+// A look covers the PieceSpan bytes from `p`: those up to the piece's
+// kPieceLength-th byte kept if none is dropped, no further than `end`.
+inline std::size_t PieceSpan(const unsigned char* p, const unsigned char* end,
+                             std::size_t kept) {
+  std::size_t span = kPieceLength - kept;
+  if (static_cast<std::size_t>(end - p) < span) {
+    span = static_cast<std::size_t>(end - p);
+  }
+  return span;
+}
+// Where the piece ends when its look holds no line feed and no return:
+// after the look, unless `end` cut it short.
+inline const unsigned char* PieceEndPastPlain(const unsigned char* p,
+                                              const unsigned char* end,
+                                              std::size_t kept) {
+  const std::size_t span = PieceSpan(p, end, kept);
+  return span == kPieceLength - kept ? p + span : nullptr;
+}
+// Where the piece ends when its look holds no line feed.
 const unsigned char* PieceEndPastReturns(const unsigned char* p,
                                          const unsigned char* end,
                                          std::size_t kept);
 inline const unsigned char* PieceEnd(const unsigned char* p,
                                      const unsigned char* end,
                                      std::size_t kept) {
+  // A line feed in the look ends the piece, however many of the bytes
+  // before it are dropped returns. PieceSpan written out: the DOS
+  // compiler inlines only one level.
   std::size_t span = kPieceLength - kept;
   if (static_cast<std::size_t>(end - p) < span) {
     span = static_cast<std::size_t>(end - p);
   }
-  // A line feed among the next `left` bytes ends the piece, however many
-  // of the bytes before it are dropped returns.
   const void* line_feed = memchr(p, '\n', span);
   if (line_feed != nullptr) {
     return static_cast<const unsigned char*>(line_feed) + 1;

@@ -139,10 +139,14 @@ template <typename MaskSetup>
     // reach kPieceLength bytes before one here: where it ends, PieceEnd says.
     ByteMask ends = masks.line_feed;
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
+    const ByteMask returns = masks.carriage_return;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      // No line feed within its reach: the rule's first look is done.
+      // No line feed in the rule's look, which the masks hold, nor a
+      // return as a rule.
+      const int span = static_cast<int>(PieceSpan(p, end, stored));
       const unsigned char* const piece_end =
-          PieceEndPastReturns(p, end, stored);
+          (returns & Below(span)) == 0 ? PieceEndPastPlain(p, end, stored)
+                                       : PieceEndPastReturns(p, end, stored);
       if (piece_end == nullptr) {
         return {start, count};
       }
@@ -151,7 +155,6 @@ template <typename MaskSetup>
         ends |= ByteMask{1} << last;
       }
     }
-    const ByteMask returns = masks.carriage_return;
     const ByteMask cuts = masks.cut;
     // A keyword ends at a last letter, in content, after as many capitals
     // as the shortest keyword has, returns counted, as a dropped one joins
