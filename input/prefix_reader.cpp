@@ -13,15 +13,14 @@ namespace {
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
 // Adds the `size` bytes at `value` to the entry's list, not full, as a
-// line, or only counts them where the row before has stored them.
+// line. A shared row writes them again where the row before, which has the
+// same bytes stored, has just written them.
 inline void StoreLine(KeywordEntry& entry, const char* value,
                       std::size_t size) {
-  if (!entry.shared) {
-    char* const to = entry.lines + entry.size;
-    std::memcpy(to, value, size);
-    to[size] = '\r';
-    to[size + 1] = '\n';
-  }
+  char* const to = entry.lines + entry.size;
+  std::memcpy(to, value, size);
+  to[size] = '\r';
+  to[size + 1] = '\n';
   entry.size += size + 2;
   ++entry.count;
 }
@@ -85,18 +84,23 @@ inline std::size_t BucketAt(const char* at) {
          (kBuckets - 1);
 }
 
+// A row as the keyword lines' path looks at it, through one pointer.
+struct SpacedRow {
+  const char* spaced;  // the keyword and a blank
+  std::size_t length;  // of the keyword alone
+  KeywordEntry* entry;
+};
+
 // The rows by their keywords' buckets, in row order, and the bytes sixth in
 // a keyword, which stop the scan about once a keyword line (first letters
 // would twice or more), as the cuts do. Made when the program starts.
 struct Matcher {
   std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];  // the next row of the same bucket, or -1
-  int twin[kKeywordCount];  // the next row of the same keyword, or -1
-  KeywordEntry* entries[kKeywordCount];
-  const char* spaced[kKeywordCount];  // each keyword and a blank
-  int buckets[kBuckets];              // the first row of each, or -1
-  unsigned bits[kKeywordCount];       // each row's bit in a set of rows
-  unsigned char stops[256];  // 1 for a keyword's sixth letter or a cut byte
+  SpacedRow rows[kKeywordCount];
+  int buckets[kBuckets];         // the first row of each, or -1
+  unsigned bits[kKeywordCount];  // each row's bit in a set of rows
+  unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
 };
 
 char g_spaced[kKeywordCount][kLongestKeyword + 2];
@@ -113,14 +117,10 @@ Matcher MakeMatcher() {
     matcher.bits[row] = 1u << row;
     std::memcpy(g_spaced[row], keyword, matcher.lengths[row]);
     g_spaced[row][matcher.lengths[row]] = ' ';
-    matcher.spaced[row] = g_spaced[row];
-    matcher.twin[row] = -1;
-    matcher.entries[row] = &KeywordMap[row];
-    for (int later = kKeywordCount - 1; later > row; --later) {
-      if (std::strcmp(kKeywords[later], keyword) == 0) {
-        matcher.twin[row] = later;
-      }
-    }
+    SpacedRow& spaced = matcher.rows[row];
+    spaced.spaced = g_spaced[row];
+    spaced.length = matcher.lengths[row];
+    spaced.entry = &KeywordMap[row];
     matcher.next[row] = matcher.buckets[BucketAt(keyword)];
     matcher.buckets[BucketAt(keyword)] = row;
     matcher.stops[static_cast<unsigned char>(keyword[kShortestKeyword - 1])] =
@@ -154,72 +154,88 @@ PlainBytes MakePlainBytes() {
 
 const PlainBytes kPlain = MakePlainBytes();
 
+// A shared row holds what the row before holds, the plain reader storing
+// every value in each: set once a run of that row's lines ends.
+void CountForShared(KeywordEntry* entry) {
+  if (entry != &KeywordMap[kKeywordCount - 1] && entry[1].shared) {
+    entry[1].size = entry->size;
+    entry[1].count = entry->count;
+  }
+}
+
 // Reads the pieces from `p`, before `end`, that are a keyword, a blank and
 // up to seven plain bytes ended by the line feed: the plain reader would
 // find only that keyword (none holds another) and store the value whole,
 // without a warning. Returns the first other piece; ends are PieceEnd's.
 const unsigned char* ReadKeywordLines(const unsigned char* p,
                                       const unsigned char* end) {
-  int row = -1;  // the last line's: keyword lines come in runs of one
-  std::size_t lines = 0;
+  // The last line's row, tried first: keyword lines come in runs of one.
+  // The first row of a keyword is found first, never a shared one.
+  const SpacedRow* row = nullptr;
+  unsigned lines = 0;
   for (;;) {
     const unsigned char* const piece_end = PieceEnd(p, end, 0);
     // The shortest: a keyword, the blank, a byte and the line feed.
     if (piece_end == nullptr || piece_end[-1] != '\n' ||
         static_cast<std::size_t>(piece_end - p) < kShortestKeyword + 3) {
-      LineCount += static_cast<long long>(lines);
-      return p;
+      break;
     }
     const char* const line = reinterpret_cast<const char*>(p);
-    if (row < 0 || std::memcmp(line, kMatcher.spaced[row],
-                               kMatcher.lengths[row] + 1) != 0) {
-      row = kMatcher.buckets[BucketAt(line)];
-      while (row >= 0 && std::memcmp(line, kMatcher.spaced[row],
-                                     kMatcher.lengths[row] + 1) != 0) {
-        row = kMatcher.next[row];
+    if (row == nullptr ||
+        std::memcmp(line, row->spaced, row->length + 1) != 0) {
+      if (row != nullptr) {
+        CountForShared(row->entry);
       }
-      if (row < 0) {
-        LineCount += static_cast<long long>(lines);
-        return p;
+      int found = kMatcher.buckets[BucketAt(line)];
+      while (found >= 0 && std::memcmp(line, kMatcher.rows[found].spaced,
+                                       kMatcher.lengths[found] + 1) != 0) {
+        found = kMatcher.next[found];
       }
+      if (found < 0) {
+        break;
+      }
+      row = &kMatcher.rows[found];
     }
-    // Four bytes a turn: an old PC spends as much on the turn as on a
-    // byte. The line feed stops it, and the value must end at the line end.
-    const unsigned char* const value = p + kMatcher.lengths[row] + 1;
-    const unsigned char* q = value;
-    for (;; q += 4) {
-      if (kPlain.of[q[0]] == 0) {
+    // The value runs to the line end, which a return may start; its size
+    // picks how many bytes to look at, each by a look-up and an and.
+    const unsigned char* const value = p + row->length + 1;
+    const unsigned char* const line_end =
+        piece_end[-2] == '\r' ? piece_end - 2 : piece_end - 1;
+    const std::size_t size = static_cast<std::size_t>(line_end - value);
+    unsigned plain = 1;
+    switch (size) {
+      case 7:
+        plain &= kPlain.of[value[6]];  // fall through
+      case 6:
+        plain &= kPlain.of[value[5]];  // fall through
+      case 5:
+        plain &= kPlain.of[value[4]];  // fall through
+      case 4:
+        plain &= kPlain.of[value[3]];  // fall through
+      case 3:
+        plain &= kPlain.of[value[2]];  // fall through
+      case 2:
+        plain &= kPlain.of[value[1]];  // fall through
+      case 1:
+        plain &= kPlain.of[value[0]];
         break;
-      }
-      if (kPlain.of[q[1]] == 0) {
-        q += 1;
-        break;
-      }
-      if (kPlain.of[q[2]] == 0) {
-        q += 2;
-        break;
-      }
-      if (kPlain.of[q[3]] == 0) {
-        q += 3;
-        break;
-      }
+      default:  // none, or eight and more: left to the plain reader
+        plain = 0;
     }
-    const std::size_t size = static_cast<std::size_t>(q - value);
-    // A full list (a twin row is as full) is left to the plain reader.
-    KeywordEntry& entry = *kMatcher.entries[row];
-    if (q + (*q == '\r' ? 2 : 1) != piece_end ||
-        size - 1 >= kLongestValue - 1 || entry.count >= entry.capacity) {
-      LineCount += static_cast<long long>(lines);
-      return p;
+    // A full list (a shared row is as full) is left to the plain reader.
+    KeywordEntry& entry = *row->entry;
+    if (plain == 0 || entry.count >= entry.capacity) {
+      break;
     }
     ++lines;
     StoreLine(entry, reinterpret_cast<const char*>(value), size);
-    for (int twin = kMatcher.twin[row]; twin >= 0; twin = kMatcher.twin[twin]) {
-      StoreLine(*kMatcher.entries[twin], reinterpret_cast<const char*>(value),
-                size);
-    }
     p = piece_end;
   }
+  if (row != nullptr) {
+    CountForShared(row->entry);
+  }
+  LineCount += static_cast<long long>(lines);
+  return p;
 }
 
 }  // namespace
