@@ -20,12 +20,10 @@ const char kCtrlZ = 0x1A;
 
 // The piece rule, the one place that says where a line piece ends: after
 // its line feed, or after its kPieceLength-th byte kept, carriage returns
-// being dropped and not counted. From `p`, `kept` bytes into a piece,
-// returns where the piece ends, or nullptr when it goes on past `end`.
-// Reads no byte outside [p, end). Its usual case is inline: an old PC
-// runs the search as one string instruction, where a call costs more.
-// A look covers the PieceSpan bytes from `p`: those up to the piece's
-// kPieceLength-th byte kept if none is dropped, no further than `end`.
+// being dropped and not counted. From `p`, `kept` bytes into a piece, each
+// routine returns where the piece ends, or nullptr when it goes on past
+// `end`, reading no byte outside [p, end). It looks at the PieceSpan bytes
+// from `p`: up to its last byte if none is dropped, no further than `end`.
 inline std::size_t PieceSpan(const unsigned char* p, const unsigned char* end,
                              std::size_t kept) {
   std::size_t span = kPieceLength - kept;
@@ -34,28 +32,27 @@ inline std::size_t PieceSpan(const unsigned char* p, const unsigned char* end,
   }
   return span;
 }
-// Where the piece ends when its look holds no line feed and no return:
-// after the look, unless `end` cut it short.
+// When the look holds no line feed and no return.
 inline const unsigned char* PieceEndPastPlain(const unsigned char* p,
                                               const unsigned char* end,
                                               std::size_t kept) {
   const std::size_t span = PieceSpan(p, end, kept);
   return span == kPieceLength - kept ? p + span : nullptr;
 }
-// Where the piece ends when its look holds no line feed.
+// When the look holds no line feed.
 const unsigned char* PieceEndPastReturns(const unsigned char* p,
                                          const unsigned char* end,
                                          std::size_t kept);
+// Inline, as an old PC runs the search as one string instruction, where a
+// call costs more; PieceSpan written out, as its compiler inlines one level.
 inline const unsigned char* PieceEnd(const unsigned char* p,
                                      const unsigned char* end,
                                      std::size_t kept) {
-  // A line feed in the look ends the piece, however many of the bytes
-  // before it are dropped returns. PieceSpan written out: the DOS
-  // compiler inlines only one level.
   std::size_t span = kPieceLength - kept;
   if (static_cast<std::size_t>(end - p) < span) {
     span = static_cast<std::size_t>(end - p);
   }
+  // A line feed in the look ends the piece, whatever returns are before it.
   const void* line_feed = memchr(p, '\n', span);
   if (line_feed != nullptr) {
     return static_cast<const unsigned char*>(line_feed) + 1;
@@ -93,16 +90,14 @@ InputFile InputFromHandle(Handle handle, Block block);
 // outlive it.
 InputFile InputFromText(const char* text, std::size_t size);
 
-// Makes more data of `input` available when all of it has been used:
-// refills the block from the file, from its start. False when there is no
-// more data: at the end of the file, a Ctrl-Z or a read error, after which
-// nothing more is read.
+// Once all data of `input` is used, refills the block from the file, from
+// its start. False when there is no more data: at the end of the file, a
+// Ctrl-Z or a read error, after which nothing more is read.
 bool RefillInput(InputFile& input);
 
-// True when the data starts with a UTF-16 byte-order mark (FF FE or
-// FE FF): text saved as "Unicode", whose NUL bytes would cut every line.
-// Reads the first block if nothing is at hand yet; reading goes on from
-// the first byte.
+// True when the data starts with a UTF-16 byte-order mark (FF FE or FE FF):
+// text saved as "Unicode", whose NUL bytes would cut every line. Reads the
+// first block if nothing is at hand; reading goes on from the first byte.
 bool StartsWithUtf16Mark(InputFile& input);
 
 // True once a read has found the end of the data. Like the C library's end
@@ -127,10 +122,9 @@ inline void ResumeInputAt(InputFile& input, const unsigned char* resume) {
       resume - reinterpret_cast<const unsigned char*>(input.data));
 }
 
-// Cuts the next line piece into `piece`: bytes up to and including a line
-// feed, at most kPieceLength of them, carriage returns dropped and not
-// counted, and notes where its content ends. An empty piece when nothing
-// is left.
+// Cuts the next line piece into `piece`, as the piece rule says, carriage
+// returns dropped, and notes where its content ends. An empty piece when
+// nothing is left.
 void ReadLinePiece(InputFile& input, LinePiece& piece);
 
 }  // namespace pfx

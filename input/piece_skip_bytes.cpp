@@ -1,10 +1,8 @@
 // The byte loop of piece_skip.h, for every processor, a PC in 16 bits
-// among them: each piece's end from the piece rule (PieceEnd), then its
-// content looked at a byte at a time, a look-up and a compare each, up to
-// its first cut. A piece may hold a keyword once its content has as many
-// capitals in a row as the shortest keyword. Runs of empty DOS lines are
-// passed over with the C library's compare, which an old PC runs as one
-// string instruction.
+// among them: each piece's end from PieceEnd, then its content a byte at a
+// time up to its first cut; it may hold a keyword once it has as many
+// capitals in a row as the shortest keyword. Runs of empty DOS lines go by
+// the C library's compare, which an old PC runs as one string instruction.
 #include <string.h>
 
 #include "input/keyword_map.h"

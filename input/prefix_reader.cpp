@@ -13,8 +13,7 @@ namespace {
 const std::size_t kKeptLength = 7;  // of a value over kLongestValue
 
 // Adds the `size` bytes at `value` to the entry's list, not full, as a
-// line. A shared row writes them again where the row before, which has the
-// same bytes stored, has just written them.
+// line; a shared row writes them again where the row before just has.
 inline void StoreLine(KeywordEntry& entry, const char* value,
                       std::size_t size) {
   char* const to = entry.lines + entry.size;
@@ -86,8 +85,8 @@ inline std::size_t BucketAt(const char* at) {
 
 // A row as the keyword lines' path looks at it, through one pointer.
 struct SpacedRow {
-  const char* spaced;  // the keyword and a blank
-  std::size_t length;  // of the keyword alone
+  char spaced[kLongestKeyword + 2];  // the keyword and a blank
+  std::size_t length;                // of the keyword alone
   KeywordEntry* entry;
 };
 
@@ -95,15 +94,14 @@ struct SpacedRow {
 // a keyword, which stop the scan about once a keyword line (first letters
 // would twice or more), as the cuts do. Made when the program starts.
 struct Matcher {
-  std::size_t lengths[kKeywordCount];
   int next[kKeywordCount];  // the next row of the same bucket, or -1
   SpacedRow rows[kKeywordCount];
-  int buckets[kBuckets];         // the first row of each, or -1
-  unsigned bits[kKeywordCount];  // each row's bit in a set of rows
-  unsigned char stops[256];      // 1 for a keyword's sixth letter or a cut byte
+  int buckets[kBuckets];     // the first row of each, or -1
+  unsigned char stops[256];  // 1 for a keyword's sixth letter or a cut byte
+  // 1 for what a value on the keyword lines' path may hold: printable bytes
+  // but capitals (which might start a keyword), the dash and the cuts.
+  unsigned char plain[256];
 };
-
-char g_spaced[kKeywordCount][kLongestKeyword + 2];
 
 Matcher MakeMatcher() {
   Matcher matcher;
@@ -111,15 +109,16 @@ Matcher MakeMatcher() {
   for (std::size_t b = 0; b < kBuckets; ++b) {
     matcher.buckets[b] = -1;
   }
+  for (int c = 0; c < 256; ++c) {
+    matcher.plain[c] = IsPrintable(static_cast<char>(c)) && c != '-' &&
+                       !(c >= 'A' && c <= 'Z');
+  }
   for (int row = kKeywordCount - 1; row >= 0; --row) {
     const char* keyword = kKeywords[row];
-    matcher.lengths[row] = std::strlen(keyword);
-    matcher.bits[row] = 1u << row;
-    std::memcpy(g_spaced[row], keyword, matcher.lengths[row]);
-    g_spaced[row][matcher.lengths[row]] = ' ';
     SpacedRow& spaced = matcher.rows[row];
-    spaced.spaced = g_spaced[row];
-    spaced.length = matcher.lengths[row];
+    spaced.length = std::strlen(keyword);
+    std::memcpy(spaced.spaced, keyword, spaced.length);
+    spaced.spaced[spaced.length] = ' ';
     spaced.entry = &KeywordMap[row];
     matcher.next[row] = matcher.buckets[BucketAt(keyword)];
     matcher.buckets[BucketAt(keyword)] = row;
@@ -128,34 +127,14 @@ Matcher MakeMatcher() {
   }
   for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
     matcher.stops[static_cast<unsigned char>(kCutBytes[i])] = 1;
+    matcher.plain[static_cast<unsigned char>(kCutBytes[i])] = 0;
   }
   return matcher;
 }
 
 const Matcher kMatcher = MakeMatcher();
 
-// What a value on the keyword lines' path may hold: printable bytes but
-// capitals (which might start a keyword), the dash and the cuts.
-struct PlainBytes {
-  unsigned char of[256];
-};
-
-PlainBytes MakePlainBytes() {
-  PlainBytes plain;
-  for (int c = 0; c < 256; ++c) {
-    plain.of[c] = IsPrintable(static_cast<char>(c)) && c != '-' &&
-                  !(c >= 'A' && c <= 'Z');
-  }
-  for (std::size_t i = 0; i < sizeof kCutBytes; ++i) {
-    plain.of[static_cast<unsigned char>(kCutBytes[i])] = 0;
-  }
-  return plain;
-}
-
-const PlainBytes kPlain = MakePlainBytes();
-
-// A shared row holds what the row before holds, the plain reader storing
-// every value in each: set once a run of that row's lines ends.
+// A shared row holds what the row before does: set once a run of lines ends.
 void CountForShared(KeywordEntry* entry) {
   if (entry != &KeywordMap[kKeywordCount - 1] && entry[1].shared) {
     entry[1].size = entry->size;
@@ -188,7 +167,7 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
       }
       int found = kMatcher.buckets[BucketAt(line)];
       while (found >= 0 && std::memcmp(line, kMatcher.rows[found].spaced,
-                                       kMatcher.lengths[found] + 1) != 0) {
+                                       kMatcher.rows[found].length + 1) != 0) {
         found = kMatcher.next[found];
       }
       if (found < 0) {
@@ -196,8 +175,8 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
       }
       row = &kMatcher.rows[found];
     }
-    // The value runs to the line end, which a return may start; its size
-    // picks how many bytes to look at, each by a look-up and an and.
+    // The value runs to the line end (a return, or the line feed): its size
+    // says how many bytes to look at, without a turn of a loop.
     const unsigned char* const value = p + row->length + 1;
     const unsigned char* const line_end =
         piece_end[-2] == '\r' ? piece_end - 2 : piece_end - 1;
@@ -205,19 +184,19 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
     unsigned plain = 1;
     switch (size) {
       case 7:
-        plain &= kPlain.of[value[6]];  // fall through
+        plain &= kMatcher.plain[value[6]];  // fall through
       case 6:
-        plain &= kPlain.of[value[5]];  // fall through
+        plain &= kMatcher.plain[value[5]];  // fall through
       case 5:
-        plain &= kPlain.of[value[4]];  // fall through
+        plain &= kMatcher.plain[value[4]];  // fall through
       case 4:
-        plain &= kPlain.of[value[3]];  // fall through
+        plain &= kMatcher.plain[value[3]];  // fall through
       case 3:
-        plain &= kPlain.of[value[2]];  // fall through
+        plain &= kMatcher.plain[value[2]];  // fall through
       case 2:
-        plain &= kPlain.of[value[1]];  // fall through
+        plain &= kMatcher.plain[value[1]];  // fall through
       case 1:
-        plain &= kPlain.of[value[0]];
+        plain &= kMatcher.plain[value[0]];
         break;
       default:  // none, or eight and more: left to the plain reader
         plain = 0;
@@ -258,10 +237,10 @@ void ParseLine(const char* line, std::size_t size) {
     const char* const here = q - sixth;
     for (int row = kMatcher.buckets[BucketAt(here)]; row >= 0;
          row = kMatcher.next[row]) {
-      const std::size_t length = kMatcher.lengths[row];
-      if ((found & kMatcher.bits[row]) == 0 && here + length <= end &&
+      const std::size_t length = kMatcher.rows[row].length;
+      if ((found & 1u << row) == 0 && here + length <= end &&
           std::memcmp(here, kKeywords[row], length) == 0) {
-        found |= kMatcher.bits[row];
+        found |= 1u << row;
         after[row] = here + length;
         lowest = row < lowest ? row : lowest;
         highest = row > highest ? row : highest;
@@ -269,7 +248,7 @@ void ParseLine(const char* line, std::size_t size) {
     }
   }
   for (int row = lowest; row <= highest; ++row) {
-    if ((found & kMatcher.bits[row]) == 0) {
+    if ((found & 1u << row) == 0) {
       continue;
     }
     // The one character after the keyword separates it from the value,

@@ -11,10 +11,10 @@ namespace pfx {
 // Reads `input` to its end and stores every value in the keyword map,
 // warning about each value it changed or skipped. Ends the run with "Too
 // many %s in CBV prefix file!" when a list is full. Stops at a read error,
-// leaving input.read_error set. Pieces that surely hold no keyword are
-// only counted, by `skip` (by default the fastest build); keyword lines go
-// by a path of their own when `keyword_lines` is set (by default); every
-// other piece is cut and matched as the plain reader does.
+// leaving input.read_error set. Pieces that surely hold no keyword are only
+// counted, by `skip` (by default the fastest build); keyword lines go by a
+// path of their own if `keyword_lines` (by default); the rest as the plain
+// reader reads them.
 void ReadPrefixFile(InputFile& input);
 void ReadPrefixFile(InputFile& input, SkipFunction skip, bool keyword_lines);
 

@@ -20,10 +20,7 @@ using ByteMask = std::uint64_t;
 constexpr int kMaskedBytes = 64;
 
 struct ByteMasks {
-  ByteMask line_feed;
-  ByteMask carriage_return;
-  ByteMask cut;
-  ByteMask capital;
+  ByteMask line_feed, carriage_return, cut, capital;
   ByteMask last_letter;  // one of kLastLetters
 };
 
@@ -87,9 +84,8 @@ template <bool kPopcnt>
   return static_cast<int>((bits * kOnes) >> 56);
 }
 
-// True unless it is sure that no keyword ends at `last`, a last letter in
-// the content of the piece that starts at `start`. The bytes from `lowest`
-// on may be read.
+// True unless no keyword surely ends at `last`, a last letter in the
+// content of the piece from `start`; the bytes from `lowest` on may be read.
 [[gnu::always_inline]] inline bool MayEndKeyword(const unsigned char* lowest,
                                                  const unsigned char* start,
                                                  const unsigned char* last) {
@@ -141,8 +137,7 @@ template <typename MaskSetup>
     const int first_feed = ends != 0 ? __builtin_ctzll(ends) : kMaskedBytes;
     const ByteMask returns = masks.carriage_return;
     if (stored + static_cast<std::size_t>(first_feed) >= kPieceLength) {
-      // No line feed in the rule's look, which the masks hold, nor a
-      // return as a rule.
+      // The masks hold the rule's look: no line feed, as a rule no return.
       const int span = static_cast<int>(PieceSpan(p, end, stored));
       const unsigned char* const piece_end =
           (returns & Below(span)) == 0 ? PieceEndPastPlain(p, end, stored)
@@ -270,11 +265,11 @@ template <bool kPopcnt>
   return masks;
 }
 
-// The same 64 bytes in halves of 32 with AVX2, made inside the functions
-// that may use it, which take in everything else (flatten). A byte's
-// needles are looked up by its two halves as the bits of one byte, each
-// bit for one high half and some low halves: the line feed bit 7, the
-// return bit 6, the cuts bits 0 to 2, D and M bit 3, X and P bit 4.
+// The same 64 bytes in halves of 32 with AVX2, inside the functions that
+// may use it, which take in everything else (flatten). A byte's needles are
+// looked up by its two halves as the bits of one byte, each bit for one high
+// half and some low halves: the line feed bit 7, the return bit 6, the cuts
+// bits 0 to 2, D and M bit 3, X and P bit 4.
 const unsigned char kNeedleBits[kNeedles] = {0x80, 0x40, 1, 2, 4, 8, 16, 8, 16};
 
 struct Avx2Setup {
@@ -336,12 +331,10 @@ struct Avx2Setup {
 SkippedPieces SkipPiecesSse2(const unsigned char* p, const unsigned char* end) {
   return SkipBlocks(SetUpSse2<false>(), p, end);
 }
-
 [[gnu::target("popcnt")]] SkippedPieces SkipPiecesSse2Popcnt(
     const unsigned char* p, const unsigned char* end) {
   return SkipBlocks(SetUpSse2<true>(), p, end);
 }
-
 [[gnu::target("avx2,popcnt"), gnu::flatten]] SkippedPieces SkipPiecesAvx2(
     const unsigned char* p, const unsigned char* end) {
   return SkipBlocks(SetUpAvx2(), p, end);
