@@ -181,7 +181,7 @@ const unsigned char* ReadKeywordLines(const unsigned char* p,
     const unsigned char* const line_end =
         piece_end[-2] == '\r' ? piece_end - 2 : piece_end - 1;
     const std::size_t size = static_cast<std::size_t>(line_end - value);
-    unsigned plain = 1;
+    unsigned char plain = 1;
     switch (size) {
       case 7:
         plain &= kMatcher.plain[value[6]];  // fall through
