@@ -320,6 +320,7 @@ TEST_P(EverySkipBuild, MatchesThePlainReaderAtEveryOffset) {
       "#" + std::string(79, 'c') + "BADCOD 212\r\n",
       ";" + std::string(90, 'C') + "PREFIX 5-5\r\n",
       std::string(78, 'x') + "\r\r\r\nBADCOD 212",
+      std::string(79, 'z') + "\rBADCOD 1\r\n",
       "BADNUMBADNUM 1\r\n\r\nPREFIX\r\n",
       "ab\r\rcd" + std::string(70, 'y') + "\rPREFIX 555\r\n",
       std::string(74, 'y') + "BADNUM 1\r\n",
@@ -345,6 +346,25 @@ TEST_P(EverySkipBuild, MatchesThePlainReaderAtEveryOffset) {
           EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
         }
       }
+    }
+  }
+}
+
+// The keyword lines' path looks at a value's bytes by its size: a dash in
+// any place of a value of any size must leave the line to the plain reader.
+TEST(ReadPrefixFile, KeywordLinesLookAtEveryByteOfTheValue) {
+  for (std::size_t size = 1; size <= pfx::kLongestValue; ++size) {
+    for (std::size_t dash = 0; dash < size; ++dash) {
+      std::string value(size, '7');
+      value[dash] = '-';
+      const std::string text =
+          "BADNUM 1\r\nBADNUM " + value + "\r\nPREFIX " + value + "\n";
+      SCOPED_TRACE(text);
+      const Reading plain = ReadPlain(text);
+      const Reading fast = ReadFast(text, pfx::SkipPiecesByBytes, true, 0);
+      EXPECT_EQ(fast.lists, plain.lists);
+      EXPECT_EQ(fast.lines, plain.lines);
+      EXPECT_TRUE(pfx_test::SameBytes(plain.warnings, fast.warnings));
     }
   }
 }
