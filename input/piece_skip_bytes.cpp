@@ -57,15 +57,16 @@ inline bool MayHoldKeyword(const unsigned char* p,
                            const unsigned char* piece_end) {
   std::size_t capitals = 0;
   for (; p != piece_end; ++p) {
-    const unsigned kind = kKinds.of[*p];
-    if (kind == kCapital) {
-      if (++capitals == kShortestKeyword) {
-        return true;
-      }
-    } else if (kind == kStop) {
+    const unsigned char kind = kKinds.of[*p];
+    // A comment's first byte, then a line's most bytes, tried first.
+    if (kind == kStop) {
       return false;
     } else if (kind == kOther) {
       capitals = 0;
+    } else if (kind == kCapital) {
+      if (++capitals == kShortestKeyword) {
+        return true;
+      }
     }
   }
   return false;
