@@ -1,8 +1,9 @@
 // Everything the program needs from the system, as small primitives: the
 // standard streams, files at a name, the local time, interruptions, the
 // end of the run. Each system has them in a file of its own, named for it
-// (platform_linux.cpp ...); the protocol of the replace is written once
-// over them, in driver/replace.cpp.
+// (platform_linux.cpp ..., with platform_posix.cpp for what Linux and the
+// browser share); the protocol of the replace is written once over them,
+// in driver/replace.cpp.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +91,12 @@ Look LookAt(Handle directory, const char* leaf);
 // For the link `link` at `leaf`: when the system would follow it, moves
 // `directory` and `leaf` (kLeafRoom bytes) to what it names; else false.
 bool FollowLink(Handle& directory, char* leaf, const Look& link);
+
+// Creates `leaf` for writing, for the running user alone, never through
+// anything of that name, and looks at it into `made` (kUnseen when that
+// fails) before PrepareRun's cleanup could see it: its handle,
+// kNameTaken, or kNoHandle.
+Handle CreateNewFile(Handle directory, const char* leaf, Look& made);
 
 // Opens into `held` the file of the look `look` at `leaf`, whose
 // attributes the new file will get; false when it is not that file. A
