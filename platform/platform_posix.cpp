@@ -16,6 +16,12 @@ namespace pfx {
 
 namespace {
 
+// The directory's descriptor; the browser's runtime holds none and names
+// every file in the current directory.
+int At(Handle directory) {
+  return directory == kCurrentDirectory ? AT_FDCWD : directory;
+}
+
 Look LookOf(const struct stat& status) {
   const FileKind kind = S_ISREG(status.st_mode)   ? kRegularFile
                         : S_ISLNK(status.st_mode) ? kLink
@@ -85,13 +91,13 @@ Handle OpenInput(const char* name) {
 
 Look LookAt(Handle directory, const char* leaf) {
   struct stat status;
-  if (fstatat(directory, leaf, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (fstatat(At(directory), leaf, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return {errno == ENOENT ? kNothing : kUnseen, false, 0, 0};
   }
   Look look = LookOf(status);
   // Decided by the effective user, as an open for writing would be.
   look.writable = look.kind != kRegularFile ||
-                  faccessat(directory, leaf, W_OK, AT_EACCESS) == 0;
+                  faccessat(At(directory), leaf, W_OK, AT_EACCESS) == 0;
   return look;
 }
 
@@ -99,8 +105,8 @@ Handle CreateNewFile(Handle directory, const char* leaf, Look& made) {
   // O_EXCL also refuses a symbolic link of that name. Held, so that the
   // file is never made without being looked at.
   HoldInterrupts();
-  const int fd =
-      openat(directory, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int fd = openat(At(directory), leaf,
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   const int error = errno;
   struct stat status;
   if (fd >= 0) {
@@ -116,8 +122,8 @@ bool CloseFile(Handle handle, bool flush) {
 }
 
 Step RemoveName(Handle directory, const char* leaf) {
-  return unlinkat(directory, leaf, 0) == 0 || errno == ENOENT ? kStepDone
-                                                              : kStepFailed;
+  return unlinkat(At(directory), leaf, 0) == 0 || errno == ENOENT ? kStepDone
+                                                                  : kStepFailed;
 }
 
 DateTime LocalTimeNow() {

@@ -5,7 +5,6 @@
 // its own script. A page has no signals, nobody else shares that file
 // system, and it keeps no owners, links or attributes worth carrying.
 // Only the web build compiles it, in C++20.
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -31,45 +30,20 @@ void HoldInterrupts() {}
 
 void ReleaseInterrupts() {}
 
-// Every name is in the current directory.
-Handle HoldDirectory() {
-  return AT_FDCWD;
-}
-
-bool FollowLink(Handle& /*directory*/, char* /*leaf*/, const Look& /*link*/) {
-  return false;
-}
-
-bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
-              Handle& held) {
-  held = kNoHandle;
-  return true;
-}
-
-bool CarryAttributes(Handle /*directory*/, Handle /*held*/, const Look& /*old*/,
-                     Handle /*handle*/) {
-  return true;
-}
-
-Step Rename(Handle directory, const char* from, const char* to, RenameWay way) {
+Step Rename(Handle /*directory*/, const char* from, const char* to,
+            RenameWay way) {
   struct stat status;
   if (way == kExchange || way == kSecondName) {
     return kStepUnsupported;
   }
   // Nothing else makes names here between the look and the rename.
-  if (way == kNew &&
-      fstatat(directory, to, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (way == kNew && lstat(to, &status) == 0) {
     return kStepFailed;
   }
-  if (renameat(directory, from, directory, to) == 0) {
+  if (std::rename(from, to) == 0) {
     return kStepDone;
   }
   return errno == ENOENT ? kStepNoName : kStepFailed;
-}
-
-// Every step is in memory, where it stays, when it returns.
-Step SyncDirectory(Handle /*directory*/) {
-  return kStepUnsupported;
 }
 
 void ExitProcess(int status) {
