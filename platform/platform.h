@@ -92,12 +92,6 @@ Look LookAt(Handle directory, const char* leaf);
 // `directory` and `leaf` (kLeafRoom bytes) to what it names; else false.
 bool FollowLink(Handle& directory, char* leaf, const Look& link);
 
-// Creates `leaf` for writing, for the running user alone, never through
-// anything of that name, and looks at it into `made` (kUnseen when that
-// fails) before PrepareRun's cleanup could see it: its handle,
-// kNameTaken, or kNoHandle.
-Handle CreateNewFile(Handle directory, const char* leaf, Look& made);
-
 // Opens into `held` the file of the look `look` at `leaf`, whose
 // attributes the new file will get; false when it is not that file. A
 // system that carries nothing across holds kNoHandle.
