@@ -1,8 +1,10 @@
 // Everything the program needs from the system, as small primitives: the
 // standard streams, files at a name, the local time, interruptions, the
-// end of the run. Each system has them in a file of its own, named for it
-// (platform_linux.cpp ...); the protocol of the replace is written once
-// over them, in driver/replace.cpp.
+// end of the run. Each system has them in a file named for it
+// (platform_linux.cpp ...); platform_posix.cpp holds what Linux and the
+// browser take alike from POSIX, platform_plain.cpp what DOS, Windows and
+// the browser lack alike. The protocol of the replace is written once over
+// them, in driver/replace.cpp.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +29,7 @@ const std::size_t kLeafRoom = sizeof(void*) == 2 ? 16 : 256;
 // the write. From now on, an interruption that is not held off calls
 // `cleanup` and ends the run with 128 + N for signal N, 130 for Ctrl-C;
 // ExitProcess calls `cleanup` too. `cleanup` may only do what a signal
-// handler may: CloseFile without a flush, LookAt and
-// RemoveName.
+// handler may: CloseFile without a flush, LookAt and RemoveName.
 void PrepareRun(void (*cleanup)());
 
 // Holds interruptions off until the matching release, when one that came

@@ -198,10 +198,6 @@ Handle OpenInput(const char* name) {
   return _dos_open(name, 0, &handle) == 0 ? handle : kNoHandle;
 }
 
-Handle HoldDirectory() {
-  return kCurrentDirectory;
-}
-
 Look LookAt(Handle, const char* leaf) {
   Look look = {kNothing, false, 0, 0};
   unsigned attributes = 0;
@@ -215,15 +211,6 @@ Look LookAt(Handle, const char* leaf) {
   return look;
 }
 
-bool FollowLink(Handle&, char*, const Look&) {
-  return false;
-}
-
-bool HoldFile(Handle, const char*, const Look&, Handle& held) {
-  held = kNoHandle;
-  return true;
-}
-
 Handle CreateNewFile(Handle, const char* leaf, Look& made) {
   int handle = kNoHandle;
   const unsigned error = _dos_creatnew(leaf, _A_NORMAL, &handle);
@@ -231,11 +218,6 @@ Handle CreateNewFile(Handle, const char* leaf, Look& made) {
     made.kind = kRegularFile;
   }
   return error == 0 ? handle : error == kFileExists ? kNameTaken : kNoHandle;
-}
-
-// A new file gets the attributes of a new file.
-bool CarryAttributes(Handle, Handle, const Look&, Handle) {
-  return true;
 }
 
 bool CloseFile(Handle handle, bool flush) {
@@ -255,11 +237,6 @@ Step RemoveName(Handle directory, const char* leaf) {
   // Looked at again: MS-DOS 4.00 reports no error for a delete that a
   // write-protected disk refused.
   return LookAt(directory, leaf).kind == kNothing ? kStepDone : kStepFailed;
-}
-
-// Every step is on the disk when DOS returns.
-Step SyncDirectory(Handle) {
-  return kStepUnsupported;
 }
 
 DateTime LocalTimeNow() {

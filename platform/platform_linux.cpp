@@ -1,7 +1,6 @@
-// The platform's primitives on Linux (renameat2, O_PATH, extended
-// attributes, every signal); only the hosted builds compile it, in C++20.
-// Every step on the output goes through one handle on its directory.
-#include <dirent.h>
+// The platform's primitives on Linux that POSIX lacks (renameat2, O_PATH,
+// extended attributes, every signal), beside platform_posix.cpp; only the
+// hosted builds compile it, in C++20.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,11 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/platform.h"
 
@@ -91,13 +88,6 @@ int OpenDirectory(int at, const char* path) {
     return fd;
   }
   return openat(at, path, O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-Look LookOf(const struct stat& status) {
-  const FileKind kind = S_ISREG(status.st_mode)   ? kRegularFile
-                        : S_ISLNK(status.st_mode) ? kLink
-                                                  : kOtherFile;
-  return {kind, true, status.st_dev, status.st_ino};
 }
 
 // The kernel's rule for protected links, which it never applies to links
@@ -230,79 +220,9 @@ void ReleaseInterrupts() {
   }
 }
 
-bool WriteAll(Handle handle, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = write(handle, bytes, count);
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-long ReadSome(Handle handle, char* bytes, std::size_t count) {
-  for (;;) {
-    const ssize_t got = read(handle, bytes, count);
-    if (got >= 0 || errno != EINTR) {
-      return static_cast<long>(got);
-    }
-  }
-}
-
-Block InputBlock() {
-  static char block[256 * 1024];
-  return {block, sizeof block};
-}
-
-bool ListNames(bool (*consider)(void* context, const char* name),
-               void* context) {
-  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* directory = fd < 0 ? nullptr : fdopendir(fd);
-  if (directory == nullptr) {
-    close(fd);
-    return false;
-  }
-  const dirent* entry;
-  do {
-    errno = 0;
-    entry = readdir(directory);
-  } while (entry != nullptr && consider(context, entry->d_name));
-  const bool listed = entry != nullptr || errno == 0;
-  closedir(directory);
-  return listed;
-}
-
-Handle OpenInput(const char* name) {
-  const int fd = open(name, O_RDONLY | O_CLOEXEC);
-  // A directory opens here, as it does not on DOS and Windows.
-  struct stat status;
-  if (fd >= 0 && (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))) {
-    close(fd);
-    return kNoHandle;
-  }
-  return fd < 0 ? kNoHandle : fd;
-}
-
 Handle HoldDirectory() {
   const int fd = OpenDirectory(AT_FDCWD, ".");
   return fd < 0 ? kNoHandle : fd;
-}
-
-Look LookAt(Handle directory, const char* leaf) {
-  struct stat status;
-  if (fstatat(directory, leaf, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-    return {errno == ENOENT ? kNothing : kUnseen, false, 0, 0};
-  }
-  Look look = LookOf(status);
-  // Decided by the effective user, as an open for writing would be.
-  look.writable = look.kind != kRegularFile ||
-                  faccessat(directory, leaf, W_OK, AT_EACCESS) == 0;
-  return look;
 }
 
 bool FollowLink(Handle& directory, char* leaf, const Look& /*link*/) {
@@ -349,21 +269,6 @@ bool HoldFile(Handle directory, const char* leaf, const Look& look,
          open.st_dev == look.device && open.st_ino == look.inode;
 }
 
-Handle CreateNewFile(Handle directory, const char* leaf, Look& made) {
-  // O_EXCL also refuses a symbolic link of that name. Held, so that the
-  // file is never made without being looked at.
-  HoldInterrupts();
-  const int fd =
-      openat(directory, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  const int error = errno;
-  struct stat status;
-  if (fd >= 0) {
-    made = fstat(fd, &status) == 0 ? LookOf(status) : Look{kUnseen, 0, 0, 0};
-  }
-  ReleaseInterrupts();
-  return fd >= 0 ? fd : error == EEXIST ? kNameTaken : kNoHandle;
-}
-
 bool CarryAttributes(Handle directory, Handle held, const Look& /*old*/,
                      Handle handle) {
   struct stat old;
@@ -398,11 +303,6 @@ bool CarryAttributes(Handle directory, Handle held, const Look& /*old*/,
           SameAsTheOldFile(handle, old, owner_kept));
 }
 
-bool CloseFile(Handle handle, bool flush) {
-  const bool flushed = !flush || fsync(handle) == 0;
-  return close(handle) == 0 && flushed;
-}
-
 Step Rename(Handle directory, const char* from, const char* to, RenameWay way) {
   const int at = directory;
   int result;
@@ -431,11 +331,6 @@ Step Rename(Handle directory, const char* from, const char* to, RenameWay way) {
                                             : kStepFailed;
 }
 
-Step RemoveName(Handle directory, const char* leaf) {
-  return unlinkat(directory, leaf, 0) == 0 || errno == ENOENT ? kStepDone
-                                                              : kStepFailed;
-}
-
 Step SyncDirectory(Handle directory) {
   if (fsync(directory) == 0) {
     return kStepDone;
@@ -443,14 +338,6 @@ Step SyncDirectory(Handle directory) {
   // EBADF: held for lookups alone, as a directory the user may not read;
   // EINVAL: a file system that cannot sync a directory.
   return errno == EBADF || errno == EINVAL ? kStepUnsupported : kStepFailed;
-}
-
-DateTime LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 void ExitProcess(int status) {

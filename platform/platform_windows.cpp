@@ -97,10 +97,6 @@ Handle OpenInput(const char* name) {
   return fd < 0 ? kNoHandle : fd;
 }
 
-Handle HoldDirectory() {
-  return kCurrentDirectory;
-}
-
 Look LookAt(Handle /*directory*/, const char* leaf) {
   const DWORD attributes = GetFileAttributesA(leaf);
   if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -115,16 +111,6 @@ Look LookAt(Handle /*directory*/, const char* leaf) {
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   return {folder ? kOtherFile : kRegularFile,
           (attributes & FILE_ATTRIBUTE_READONLY) == 0, 0, 0};
-}
-
-bool FollowLink(Handle& /*directory*/, char* /*leaf*/, const Look& /*link*/) {
-  return false;
-}
-
-bool HoldFile(Handle /*directory*/, const char* /*leaf*/, const Look& /*look*/,
-              Handle& held) {
-  held = kNoHandle;
-  return true;
 }
 
 Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
@@ -152,12 +138,6 @@ Handle CreateNewFile(Handle /*directory*/, const char* leaf, Look& made) {
   return fd < 0 ? kNoHandle : fd;
 }
 
-// The new file gets the folder's access rights, as any new file there.
-bool CarryAttributes(Handle /*directory*/, Handle /*held*/, const Look& /*old*/,
-                     Handle /*handle*/) {
-  return true;
-}
-
 bool CloseFile(Handle handle, bool flush) {
   const bool flushed = !flush || _commit(handle) == 0;
   return _close(handle) == 0 && flushed;
@@ -181,11 +161,6 @@ Step RemoveName(Handle /*directory*/, const char* leaf) {
   return DeleteFileA(leaf) || GetLastError() == ERROR_FILE_NOT_FOUND
              ? kStepDone
              : kStepFailed;
-}
-
-// MOVEFILE_WRITE_THROUGH has put the names on the disk.
-Step SyncDirectory(Handle /*directory*/) {
-  return kStepUnsupported;
 }
 
 DateTime LocalTimeNow() {

@@ -24,6 +24,16 @@
     }                                  \
   } while (false)
 
+// Skips a test that another user must take part in: it needs root, to be
+// that user and to own files as either.
+#define SKIP_UNLESS_ROOT_ON_LINUX(why)                            \
+  do {                                                            \
+    SKIP_UNLESS_LINUX_PROGRAM(why);                               \
+    if (geteuid() != 0) {                                         \
+      SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
+    }                                                             \
+  } while (false)
+
 namespace pfx_test {
 
 // The program's text `name` of tests/data/program_texts.sh, with the line

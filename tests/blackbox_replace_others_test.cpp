@@ -27,14 +27,6 @@ namespace {
 
 using namespace pfx_test;
 
-#define SKIP_UNLESS_ROOT_ON_LINUX(why)                            \
-  do {                                                            \
-    SKIP_UNLESS_LINUX_PROGRAM(why);                               \
-    if (geteuid() != 0) {                                         \
-      SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
-    }                                                             \
-  } while (false)
-
 // `command` run by sh in `dir` as the user nobody.
 std::string AsNobody(const fs::path& dir, const std::string& command) {
   return "cd '" + dir.string() +

@@ -425,16 +425,6 @@ TEST(Replace, FileThatAppearsDuringTheRunIsNeverReplaced) {
   EXPECT_EQ(ListDir(dir.path), kBothFiles);
 }
 
-// Skips a test that another user must take part in: it needs root, to be
-// that user and to own files as either.
-#define SKIP_UNLESS_ROOT_ON_LINUX(why)                            \
-  do {                                                            \
-    SKIP_UNLESS_LINUX_PROGRAM(why);                               \
-    if (geteuid() != 0) {                                         \
-      SKIP_CANNOT_RUN_HERE("needs root, to act as another user"); \
-    }                                                             \
-  } while (false)
-
 // The user nobody, trying to open `path` for reading and for writing
 // until stopped: what it managed, "r" and "w", is what Opened() returns.
 struct Prober {
