@@ -16,8 +16,8 @@ std::int16_t PrefixType();
 // Writes every list of the keyword map but PFXTYP and the prefix list not
 // chosen by the prefix type, each after its comment block, under its
 // header and ended by blank lines; `when` is the time of the generated-by
-// line. Returns false as
-// soon as a write fails; what is still buffered is the caller's to flush.
+// line. Returns false as soon as a write fails; what is still buffered is
+// the caller's to flush.
 bool WriteConfig(TextOutput& file, const DateTime& when);
 
 }  // namespace pfx
